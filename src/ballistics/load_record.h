@@ -1,0 +1,109 @@
+// The load: sixteen texts as the user typed them, the numbers made from them,
+// the 94-byte record they are stored in, and the start-up file.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr size_t load_record_size = 94;
+// The stored form: sixteen NUL-terminated texts in fixed slots.
+using LoadRecord = std::array<char, load_record_size>;
+
+struct LoadTexts {
+  std::string barrel_length;
+  std::string table_barrel_length;
+  std::string altitude;
+  std::string temperature;
+  std::string pressure;
+  std::string wind_speed;
+  std::string wind_angle;
+  std::string elevation_angle;
+  std::string step_distance;
+  std::string cartridge_name;
+  std::string muzzle_velocity;
+  std::string bullet_diameter;
+  std::string ballistic_coefficient;
+  std::string bullet_weight;
+  std::string sight_height;
+  std::string zero_range;
+};
+
+struct LoadField {
+  std::string LoadTexts::*text;
+  size_t offset;
+  size_t width;  // the slot; a text holds at most width - 1 characters
+};
+
+inline constexpr std::array<LoadField, 16> load_fields = {{
+    {&LoadTexts::barrel_length, 0, 3},
+    {&LoadTexts::table_barrel_length, 3, 3},
+    {&LoadTexts::altitude, 6, 6},
+    {&LoadTexts::temperature, 12, 4},
+    {&LoadTexts::pressure, 16, 6},
+    {&LoadTexts::wind_speed, 22, 3},
+    {&LoadTexts::wind_angle, 25, 4},
+    {&LoadTexts::elevation_angle, 29, 3},
+    {&LoadTexts::step_distance, 32, 4},
+    {&LoadTexts::cartridge_name, 36, 30},
+    {&LoadTexts::muzzle_velocity, 66, 5},
+    {&LoadTexts::bullet_diameter, 71, 5},
+    {&LoadTexts::ballistic_coefficient, 76, 5},
+    {&LoadTexts::bullet_weight, 81, 4},
+    {&LoadTexts::sight_height, 85, 5},
+    {&LoadTexts::zero_range, 90, 4},
+}};
+
+// Texts and the numbers converted from them.
+struct LoadValues : LoadTexts {
+  int altitude_band = 0;
+  double temperature_f = 0;
+  double pressure_inhg = 0;
+  double wind_speed_mph = 0;
+  double wind_angle_deg = 0;
+  int elevation_angle_deg = 0;
+  int step_yards = 0;
+  double bc_value = 0;
+  double bullet_weight_gr = 0;
+  double sight_height_in = 0;
+  double zero_range_yd = 0;
+  double bullet_diameter_in = 0;
+  int barrel_length_in = 0;
+  int table_barrel_length_in = 0;
+};
+
+struct CurrentLoad : LoadValues {
+  double wind_component_fps = 0;
+  double corrected_velocity = 0;
+  double corrected_bc = 0;
+  double zero_drop = 0;
+};
+
+struct ComparisonLoad : LoadValues {
+  double second_wind_component_fps = 0;
+  double second_corrected_velocity = 0;
+  double second_corrected_bc = 0;
+  double second_zero_drop = 0;
+};
+
+extern CurrentLoad current_load;
+extern ComparisonLoad comparison_load;
+
+LoadRecord pack_load(const LoadTexts& texts);
+// Reads the texts from the bytes of a record; bytes beyond the data given
+// count as missing (empty text), and a slot without a terminator is cut to
+// its maximum.
+LoadTexts unpack_load(std::string_view bytes);
+
+int altitude_band_of(std::string_view text);
+// Converts every text that has a number into it.
+void parse_load(LoadValues& load);
+void parse_current_load();
+
+inline constexpr const char* startup_file_name = "start.up";
+// Reads start.up into current_load's texts; when it cannot be opened shows
+// the message, waits for a key and ends the program.
+void load_startup();
+// Writes current_load's texts to start.up, replacing it safely. False when it
+// could not be written (the old file is kept).
+bool save_startup();

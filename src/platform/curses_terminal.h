@@ -1,0 +1,39 @@
+// The real terminal, on ncursesw.
+#pragma once
+#include <deque>
+
+#include "shell/console/terminal.h"
+
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  int read_key(const Screen& screen) override;
+  bool key_waiting(const Screen& screen) override;
+  long clock_seconds() override;
+  void run_command_processor() override;
+
+  // Puts the terminal back as it was; safe to call more than once.
+  void restore();
+
+ private:
+  void show(const Screen& screen);
+  // One key from curses within timeout_ms (-1: wait), or -1.
+  int next_key(const Screen& screen, int timeout_ms);
+  bool large_enough() const;
+  void show_size_notice();
+
+  std::deque<int> pending_;
+  Screen last_shown_;
+  bool shown_ = false;
+  bool active_ = false;
+  bool sixteen_colours_ = false;
+  bool full_repaint_ = false;
+};
+
+// Installed once: Ctrl-C, hang-up and termination end the program through
+// the next key read, with the terminal restored and nothing written.
+void install_quit_signals();

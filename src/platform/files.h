@@ -1,0 +1,28 @@
+// File helpers: whole-record reads, safe replace, checked appends, and the
+// case-blind lookup of the program's lower-case names.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The name to open for one of the program's lower-case names: the name itself
+// when it exists (or when no variant exists), else an existing file in the
+// same folder whose name differs only in letter case.
+std::string resolve_name(const std::string& name);
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> read_whole_file(const std::string& path);
+// Size in bytes, or -1 when the file does not exist.
+long long file_size(const std::string& path);
+bool file_exists(const std::string& path);
+
+// Writes a temporary file beside path, flushes it to disk and renames it over
+// path. On failure the old file is untouched and false is returned.
+bool replace_file(const std::string& path, const std::string& bytes);
+// Appends the bytes in one write, creating the file when needed. On a short
+// write the file is cut back to its old size and false is returned.
+bool append_to_file(const std::string& path, const std::string& bytes);
+// Renames from over to in one step; false on failure.
+bool rename_over(const std::string& from, const std::string& to);
+// Writes bytes to a new file (created or truncated), flushed; false on failure.
+bool write_new_file(const std::string& path, const std::string& bytes);

@@ -1,0 +1,41 @@
+// The printer: VELOCITRA_PRINTER names a device or file (appended to) or
+// "|command" to pipe each printout into; unset, printouts are appended to
+// printer.txt in the current folder. Output is text mode: LF goes out as
+// CR LF. The file or pipe is made at the first byte, so a printer opened and
+// closed without output leaves nothing behind.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class Printer {
+ public:
+  Printer() = default;
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+  ~Printer() { close(); }
+
+  // Checks that the destination can be used; false (and why) when not.
+  bool open();
+  bool is_open() const { return open_; }
+  void write(std::string_view text);
+  // printf-style convenience.
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // False when anything written could not be delivered.
+  bool close();
+
+  const std::string& destination() const { return destination_; }
+  const std::string& reason() const { return reason_; }
+
+  static std::string configured_destination();
+
+ private:
+  bool start_output();
+
+  std::string destination_;
+  std::string reason_;
+  FILE* out_ = nullptr;
+  bool pipe_ = false;
+  bool open_ = false;
+  bool failed_ = false;
+};

@@ -1,0 +1,50 @@
+// The screen primitives and conventions every screen shares.
+#pragma once
+#include <string>
+#include <string_view>
+
+class Printer;
+
+// Set by edit_field when Esc is pressed; screens lower it themselves.
+extern int escape_flag;
+
+namespace align {
+constexpr int left = 0;
+constexpr int centre = 1;
+constexpr int right = 2;
+}  // namespace align
+
+// Places the cursor on the row by the alignment (0 column 1, 1 centred,
+// 2 right, other: cursor not moved), writes the text in the colours given,
+// then returns to white on blue. The text is code page 437.
+void put_text(std::string_view text, int row, int alignment, int text_colour, int background);
+// A single-line box with its shadow; white on blue afterwards.
+void draw_box(int top_row, int bottom_row, int left_column, int right_column, int border_colour,
+              int background);
+// Overtype editor of one field; row and column count from 0. Returns the
+// edited text (unchanged on Esc or on Enter with nothing typed).
+std::string edit_field(const std::string& text, int row, int column, int max_length);
+// Discards every pending key.
+void flush_keys();
+// Red screen with the help title box; red text on blue current afterwards.
+void help_frame();
+// The boxed "number of the load" prompt; reads until the number is not above
+// the maximum. A line without a number gives 0.
+int ask_load_number(int maximum);
+
+// "<<Print>>" on row 24 (with the screen's return hint at column 24 when one
+// is given), then one key: true for P or p.
+bool print_choice(std::string_view return_hint = {});
+// The "printer has paper" box and one key: false when Esc was pressed.
+bool printer_prompt();
+// The question on row 24 in red on light grey and the two choices in white
+// on black with their light-red letters. Reading the answer is the caller's.
+void yes_no_choice(std::string_view question, int question_column, int yes_column, int no_column);
+
+// Opens the printer destination; when it cannot be used shows why and waits
+// for a key, and gives false.
+bool open_printer(Printer& printer);
+// Closes it; a printout that could not be sent in full is reported.
+void close_printer(Printer& printer);
+// A boxed message on rows 12 to 15 and one key.
+void show_message(std::string_view line1, std::string_view line2);

@@ -1,0 +1,136 @@
+#include "shell/main_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "ballistics/load_record.h"
+#include "shell/console/colours.h"
+#include "shell/console/console.h"
+#include "shell/console/keys.h"
+#include "shell/console/toolkit.h"
+#include "shell/program_exit.h"
+#include "shell/title.h"
+
+namespace {
+
+struct HotLetter {
+  int row;
+  int column;
+  const char* letter;
+};
+
+constexpr HotLetter hot_letters[] = {
+    {21, 6, "E"},  {21, 15, "L"}, {21, 21, "P"}, {21, 29, "r"}, {21, 35, "F"}, {21, 45, "o"},
+    {21, 50, "D"}, {21, 63, "u"}, {21, 69, "h"}, {22, 7, "Z"},  {22, 14, "B"}, {22, 18, "C"},
+    {22, 31, "G"}, {22, 41, "a"}, {22, 47, "m"}, {22, 54, "S"}, {22, 63, "i"}, {22, 69, "Q"},
+};
+
+void draw_menu_box() {
+  Console& con = console();
+  draw_box(20, 23, 3, 76, colour::yellow, colour::light_grey);
+  put_text(" Environ, Load, Param, Print, File,  Recoil, Database, Groups, Charge", 21, align::centre,
+           colour::black, colour::light_grey);
+  put_text("Zero, PBR, Coefficient, Graphs, Lead, Compare, System, Rifle, Quit", 22, align::centre,
+           colour::black, colour::light_grey);
+  con.text_colour(colour::light_red);
+  con.background(colour::light_grey);
+  for (const auto& h : hot_letters) con.write_at(h.column, h.row, h.letter);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+[[noreturn]] void quit_from_menu() {
+  if (!save_startup()) {
+    show_message("UNABLE TO WRITE START.UP ... the file on disk is unchanged.",
+                 "Changes to the current load are lost. Hit any key to quit.");
+  }
+  quit_program();
+}
+
+// Runs the screen of one menu key; false when the key is not in the menu.
+bool run_menu_key(int k) {
+  if (k == key::escape) quit_from_menu();
+  if (key::is_extended(k)) return false;
+  switch (std::toupper(k)) {
+    case 'G': graphs_message(); return true;
+    case 'S': shell_escape(); return true;
+    case 'Q': quit_from_menu();
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void draw_main_screen() {
+  Console& con = console();
+  con.clear();
+  draw_box(2, 4, 18, 61, colour::yellow, colour::light_grey);
+  char title[80];
+  std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
+                current_load.bullet_weight.c_str());
+  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(3, 7, "   RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT   \n");
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
+  con.text_colour(colour::white);
+}
+
+void main_menu() {
+  Console& con = console();
+  for (;;) {
+    flush_keys();
+    draw_menu_box();
+    con.text_colour(colour::white);
+    con.background(colour::blue);
+    while (!run_menu_key(con.read_key())) con.text_colour(colour::white);
+    con.text_colour(colour::white);
+    draw_main_screen();
+  }
+}
+
+[[noreturn]] void quit_program() {
+  Console& con = console();
+  con.background(colour::black);
+  con.text_colour(colour::light_grey);
+  con.clear();
+  throw ProgramExit{};
+}
+
+void graphs_message() {
+  Console& con = console();
+  con.background(colour::blue);
+  con.clear();
+  con.text_colour(colour::yellow);
+  con.write_at(19, 12, "Graphics are not supported under this build");
+  con.write_at(1, 24, "Hit any key to continue...");
+  con.read_key();
+}
+
+void shell_escape() {
+  Console& con = console();
+  con.background(colour::black);
+  con.text_colour(colour::light_grey);
+  con.clear();
+  con.run_command_processor();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void run_program(int argc, char** argv) {
+  Console& con = console();
+  show_title();
+  std::string option = argc > 1 ? argv[1] : "";
+  for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // "-d" and "-p" start in the database browser or the parameters screen.
+  con.clear();
+  con.text_colour(colour::light_grey);
+  con.write_at(22, 12, "Please Wait - Accessing File...\n");
+  load_startup();
+  parse_current_load();
+  draw_main_screen();
+  main_menu();
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "e2e/tmux_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
+// The menu box is drawn after the menu has flushed the keys typed ahead.
+const char* menu_line = "System, Rifle, Quit";
+
+// Starts the program, ends the title with a key, and waits for the menu.
+void to_main_screen(TmuxSession& t) {
+  ASSERT_TRUE(t.wait_for(title_line));
+  // A key that arrives while the title flushes the keyboard is discarded.
+  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
+  ASSERT_TRUE(t.wait_for(menu_line));
+}
+
+}  // namespace
+
+TEST(Spine, MissingStartupFileShowsTheMessageAndWritesNothing) {
+  std::string dir = make_run_folder(false);
+  TmuxSession t(dir);
+  ASSERT_TRUE(t.wait_for("UNABLE TO OPEN START.UP", 15s));
+  t.capture();
+  EXPECT_EQ(t.line(12).substr(9), "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
+  EXPECT_EQ(t.line(13).substr(16), "run VELOCITRA II from the dirictory containing START.UP.");
+  t.send("x");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/start.up"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Spine, TitleThenMainScreenWithExactTextsAndColours) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  ASSERT_TRUE(t.wait_for(title_line));
+  auto title = t.capture_cells();
+  EXPECT_EQ(title[6][9].ch, "3");
+  EXPECT_EQ(title[6][9].fg, 14);
+  EXPECT_EQ(title[6][9].bg, 4);
+  EXPECT_EQ(title[2][9].fg, 3);  // block letters in cyan
+  to_main_screen(t);
+  t.capture();
+  EXPECT_EQ(t.line(3), "                 │  .308 Win. Spitzer Boat Tail  150 Grain  │██");
+  EXPECT_EQ(t.line(7), "     RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT");
+  EXPECT_EQ(t.line(21), "  │  Environ, Load, Param, Print, File,  Recoil, Database, Groups, Charge  │██");
+  EXPECT_EQ(t.line(22), "  │   Zero, PBR, Coefficient, Graphs, Lead, Compare, System, Rifle, Quit   │██");
+  EXPECT_EQ(t.line(24), "    " + [] {
+    std::string s;
+    for (int i = 0; i < 74; ++i) s += "█";
+    return s;
+  }());
+  EXPECT_EQ(t.line(25), "   Select a function by hitting the letter highlighted in the function name");
+
+  auto cells = t.capture_cells();
+  auto at = [&](int row, int col) { return cells[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)]; };
+  // Title box yellow on light grey, title red on light grey, shadow black.
+  EXPECT_EQ(at(2, 18).fg, 14);
+  EXPECT_EQ(at(2, 18).bg, 7);
+  EXPECT_EQ(at(3, 21).fg, 4);
+  EXPECT_EQ(at(3, 21).bg, 7);
+  EXPECT_EQ(at(3, 62).fg, 0);
+  EXPECT_EQ(at(7, 6).fg, 14);
+  EXPECT_EQ(at(7, 6).bg, 1);
+  EXPECT_EQ(at(25, 4).fg, 14);
+  // Hot letters light red, the rest of the words black, on light grey.
+  for (auto [row, col] : {std::pair{21, 6}, {21, 29}, {21, 69}, {22, 7}, {22, 41}, {22, 69}}) {
+    EXPECT_EQ(at(row, col).fg, 12) << row << "," << col;
+    EXPECT_EQ(at(row, col).bg, 7) << row << "," << col;
+  }
+  EXPECT_EQ(at(21, 7).fg, 0);
+  EXPECT_EQ(at(21, 7).bg, 7);
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Spine, GraphsMessageWaitsForAKey) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("g");
+  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build"));
+  t.capture();
+  EXPECT_EQ(t.line(12).substr(18), "Graphics are not supported under this build");
+  EXPECT_EQ(t.line(24), "Hit any key to continue...");
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("Q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Spine, QuitWritesTheStartupFileBackUnchanged) {
+  for (const char* quit_key : {"q", "Q", "Escape"}) {
+    std::string dir = make_run_folder();
+    std::string before = read_bytes(dir + "/start.up");
+    std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
+    auto old_time = std::filesystem::last_write_time(dir + "/start.up");
+    TmuxSession t(dir);
+    to_main_screen(t);
+    auto sent = std::chrono::steady_clock::now();
+    t.send(quit_key);
+    EXPECT_EQ(t.wait_exit(), 0) << quit_key;
+    if (std::string(quit_key) == "Escape") {
+      EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms);
+    }
+    EXPECT_EQ(read_bytes(dir + "/start.up"), before) << quit_key;
+    EXPECT_NE(std::filesystem::last_write_time(dir + "/start.up"), old_time) << "start.up was not rewritten";
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(Spine, ShellEscapeReturnsToARedrawnMainScreen) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  for (int round = 0; round < 2; ++round) {
+    t.send("s");
+    ASSERT_TRUE(t.wait_gone(menu_line));
+    t.send("-l 'echo shell-is-here'");
+    t.send("Enter");
+    ASSERT_TRUE(t.wait_for("shell-is-here"));
+    t.send("-l exit");
+    t.send("Enter");
+    ASSERT_TRUE(t.wait_for(menu_line));
+    t.capture();
+    EXPECT_EQ(t.line(7), "     RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT");
+    EXPECT_EQ(t.capture().find("shell-is-here"), std::string::npos);
+  }
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Spine, CtrlCRestoresTheTerminalAndWritesNothing) {
+  std::string dir = make_run_folder();
+  std::filesystem::remove(dir + "/start.up");
+  std::filesystem::copy_file(std::string(VELOCITRA_EXAMPLES) + "/start.up", dir + "/start.up");
+  std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
+  auto old_time = std::filesystem::last_write_time(dir + "/start.up");
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("C-c");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+  std::filesystem::remove_all(dir);
+}
