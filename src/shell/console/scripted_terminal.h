@@ -24,14 +24,16 @@ class ScriptedTerminal : public Terminal {
   }
   size_t keys_left() const { return keys_.size(); }
 
-  int read_key(const Screen&) override {
+  int read_key(const Screen& screen) override {
+    shown = screen;
     while (!keys_.empty() && keys_.front() == pause) keys_.pop_front();
     if (keys_.empty()) throw ScriptExhausted();
     int k = keys_.front();
     keys_.pop_front();
     return k;
   }
-  bool key_waiting(const Screen&) override {
+  bool key_waiting(const Screen& screen) override {
+    shown = screen;
     if (!keys_.empty() && keys_.front() == pause) {
       keys_.pop_front();
       return false;
@@ -42,6 +44,8 @@ class ScriptedTerminal : public Terminal {
   void run_command_processor() override { ++command_processor_runs; }
 
   int command_processor_runs = 0;
+  // The screen as it was at the last key read or key test.
+  Screen shown;
 
  private:
   std::deque<int> keys_;
