@@ -79,13 +79,28 @@ CursesTerminal::CursesTerminal() {
   set_escdelay(25);
   if (has_colors()) {
     start_color();
-    sixteen_colours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < (sixteen_colours_ ? 16 : 8); ++fg) {
-        short f = fg < 8 ? ansi_of[fg] : static_cast<short>(ansi_of[fg - 8] + 8);
-        init_pair(static_cast<short>(bg * 16 + fg + 1), f, ansi_of[bg]);
-      }
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+      colour_mode_ = ColourMode::sixteen;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+          short f = fg < 8 ? ansi_of[fg] : static_cast<short>(ansi_of[fg - 8] + 8);
+          init_pair(pair_of(fg, bg), f, ansi_of[bg]);
+        }
+    } else if (COLOR_PAIRS >= 64) {
+      // 64 pairs: pair 0 (the terminal's default) is made light grey on black.
+      colour_mode_ = ColourMode::eight;
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          if (pair_of(fg, bg) != 0) init_pair(pair_of(fg, bg), ansi_of[fg], ansi_of[bg]);
+    }
   }
+}
+
+short CursesTerminal::pair_of(int fg, int bg) const {
+  if (colour_mode_ == ColourMode::sixteen) return static_cast<short>(bg * 16 + fg + 1);
+  if (colour_mode_ == ColourMode::eight) return static_cast<short>((bg * 8 + fg) ^ 7);
+  return 0;
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -124,14 +139,14 @@ void CursesTerminal::show(const Screen& screen) {
       const Cell& cell = screen.cell(r, c);
       attr_t attrs = A_NORMAL;
       int fg = cell.fg;
-      if (!sixteen_colours_ && fg >= 8) {
+      if (colour_mode_ != ColourMode::sixteen && fg >= 8) {
         fg -= 8;
         attrs |= A_BOLD;
       }
       if (cell.blink) attrs |= A_BLINK;
       wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437_to_unicode(cell.ch)), 0};
       cchar_t cc;
-      setcchar(&cc, wc, attrs, static_cast<short>(cell.bg * 16 + fg + 1), nullptr);
+      setcchar(&cc, wc, attrs, pair_of(fg, cell.bg), nullptr);
       mvadd_wch(r - 1, c - 1, &cc);
     }
   move(screen.cursor_row() - 1, screen.cursor_column() - 1);

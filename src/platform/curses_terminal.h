@@ -30,7 +30,9 @@ class CursesTerminal : public Terminal {
   Screen last_shown_;
   bool shown_ = false;
   bool active_ = false;
-  bool sixteen_colours_ = false;
+  enum class ColourMode { none, eight, sixteen };
+  short pair_of(int fg, int bg) const;
+  ColourMode colour_mode_ = ColourMode::none;
   bool full_repaint_ = false;
 };
 
