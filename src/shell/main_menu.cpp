@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "rifle/rifle_information.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -55,6 +56,7 @@ bool run_menu_key(int k) {
   switch (std::toupper(k)) {
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
+    case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();
     default: return false;
   }
