@@ -55,7 +55,7 @@ void draw_editor_screen(const FieldEditor& editor, LoadValues& load) {
     con.write(load.*f.text);
   }
   for (const EditorField& f : editor.fields)
-    if (f.refreshed_around) refresh_number(f, load);
+    if (f.refresh_on_open_and_close) refresh_number(f, load);
   draw_box(editor.help_top_row, 23, 5, 75, colour::yellow, colour::light_grey);
   for (const HelpLine& line : editor.help) {
     con.text_colour(line.colour);
@@ -109,7 +109,7 @@ void run_field_editor(const FieldEditor& editor, LoadValues& load) {
     if (!edit_one_field(editor, f, load)) break;
   if (editor.refresh_on_leave) {
     for (const EditorField& f : editor.fields)
-      if (f.refreshed_around) refresh_number(f, load);
+      if (f.refresh_on_open_and_close) refresh_number(f, load);
   }
   escape_flag = 0;
   if (editor.clear_on_leave) console().clear();

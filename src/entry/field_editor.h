@@ -22,9 +22,9 @@ struct EditorField {
   int hint_blanks = 0;
   // Esc on the first edit leaves the screen before the value is checked.
   bool escape_at_once = false;
-  // The number is also made when the screen opens and (where the editor
-  // does it) when it closes.
-  bool refreshed_around = true;
+  // The number is also made when the screen opens, and when it closes if
+  // the editor refreshes on leaving.
+  bool refresh_on_open_and_close = true;
   // A wide field: 30 cells, its marker "->" in front of it, left in place.
   bool long_field = false;
 };

@@ -22,7 +22,7 @@ constexpr std::array<EditorField, 9> load_editor_fields = {{
      .at_most = 4,
      .refresh = [](LoadValues& l) { l.bullet_diameter_in = real_number(l.bullet_diameter); },
      .valid = [](const LoadValues& l) { return l.bullet_diameter_in >= 0.177; },
-     .refreshed_around = false},
+     .refresh_on_open_and_close = false},
     {.row = 9,
      .label = "Enter Ballistic Coefficient:",
      .text = &LoadTexts::ballistic_coefficient,
