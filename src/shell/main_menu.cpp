@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "entry/environment_editor.h"
+#include "entry/load_editor.h"
 #include "rifle/rifle_information.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
@@ -54,6 +56,8 @@ bool run_menu_key(int k) {
   if (k == key::escape) quit_from_menu();
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
+    case 'E': edit_environment(); return true;
+    case 'L': edit_load(); return true;
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;

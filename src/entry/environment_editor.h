@@ -1,0 +1,11 @@
+// The screen of the seven environment values of a load.
+#pragma once
+
+// ICAO standard pressure, inches of mercury, at an altitude in feet.
+double standard_pressure(double altitude_ft);
+
+// The environment editor on the current load.
+void edit_environment();
+// The same editor on the comparison load; with copy the current load's
+// environment texts are taken first.
+void edit_environment_second(bool copy);
