@@ -28,7 +28,10 @@ class RandomTerminal : public Terminal {
       // Past the budget only ways out are typed; a screen that does not
       // return to the menu and quit within them is stuck.
       if (budget_ < -400) throw OutOfKeys{};
-      static constexpr int way_out[] = {key::escape, key::escape, 'x', 'n', key::enter, 'q'};
+      // Esc, and values that most fields accept, typed over what is there.
+      static constexpr int way_out[] = {key::escape, '3', '0', ' ', ' ', ' ', ' ', key::enter,
+                                        key::escape, '3', '0', '0', ' ', ' ', ' ', key::enter,
+                                        'n', 'x', key::escape, 'q'};
       return way_out[static_cast<size_t>(-budget_) % std::size(way_out)];
     }
     ++keys_sent;
