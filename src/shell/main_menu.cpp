@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "calculators/groups/group_calculator.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -53,6 +54,7 @@ bool run_menu_key(int k) {
   if (k == key::escape) quit_from_menu();
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
+    case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'Q': quit_from_menu();
