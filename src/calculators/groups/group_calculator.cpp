@@ -122,13 +122,13 @@ double read_coordinate(int k, int count, int column, const std::string& x_line, 
     line = con.read_line(coordinate_length);
     double value = real_number(line);
     if (std::fabs(value) <= max_coordinate) {
-      if (refused) clear_error(column + 8, row);
+      if (refused) clear_error(column + 7, row);
       show_entered(column, row, line);
       return value == 0 ? 0.0 : value;  // no -0
     }
     refused = true;
     redraw_shot_rows(k, count, x_line);
-    show_error(column + 8, row);
+    show_error(column + 7, row);
   }
 }
 
