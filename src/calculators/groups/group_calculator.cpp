@@ -29,8 +29,7 @@ void draw_input_screen() {
   draw_box(20, 23, 5, 75, colour::yellow, colour::light_grey);
   put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, colour::red,
            colour::light_grey);
-  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, colour::red,
-           colour::light_grey);
+  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, colour::red, colour::light_grey);
   con.text_colour(colour::cyan);
   con.write_at(3, count_row, "How many shots in this group?");
   con.text_colour(colour::white);

@@ -28,17 +28,15 @@ std::string group_report_text(const ShotGroup& g) {
   out += "Shot-by-shot details\n\r\n\r\r";
   for (int k = 0; k < g.count; ++k) {
     out += formatted("Shot # %d - %4.3f inches %s.. %4.3f inches %s", k + 1, g.y[k], high_low(g.y[k]), g.x[k],
-                  right_left(g.x[k]));
+                     right_left(g.x[k]));
     out += "\n\r\r";
     out += formatted("            Group Center at %4.3f/%4.3f.. Group size %4.3f inches", g.running_y[k],
-                  g.running_x[k], g.running_size[k]);
+                     g.running_x[k], g.running_size[k]);
     out += "\n\r\r";
   }
   out += "\n\r\r                       Group Summary\n\r\r";
-  if (g.count > 3)
-    first_shots_block(out, "three", g.first3_y, g.first3_x, g.first3_size);
-  if (g.count > 5)
-    first_shots_block(out, "five", g.first5_y, g.first5_x, g.first5_size);
+  if (g.count > 3) first_shots_block(out, "three", g.first3_y, g.first3_x, g.first3_size);
+  if (g.count > 5) first_shots_block(out, "five", g.first5_y, g.first5_x, g.first5_size);
   out += "Over-all Statistics\n\r\n\r\r";
   out += center_line(g) + "\n\r\r";
   out += spread_line(g) + "\n\r\r";

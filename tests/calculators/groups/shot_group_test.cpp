@@ -35,8 +35,7 @@ TEST(ShotGroup, CentreSpreadAndSize) {
       {"3-4-5", make_group({{0, 0}, {3, 4}}), 1.5, 2, 4, 3, 5},
       {"triangle", make_group({{0, 0}, {1, 0}, {0, 1}}), 1.0 / 3, 1.0 / 3, 1, 1, std::sqrt(2.0)},
       {"below left", make_group({{-1, -2}, {-3, -4}, {-2, -6}}), -2, -4, 4, 2, std::sqrt(17.0)},
-      {"widest pair last", make_group({{0, 0}, {0.5, 0.5}, {-1, 0}, {2, 1}}), 0.375, 0.375, 1, 3,
-       std::sqrt(10.0)},
+      {"widest pair last", make_group({{0, 0}, {0.5, 0.5}, {-1, 0}, {2, 1}}), 0.375, 0.375, 1, 3, std::sqrt(10.0)},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(c.g.center_x, c.center_x) << c.name;
@@ -137,10 +136,10 @@ TEST(ShotGroup, FirstThreeAndFirstFiveOnlyFromTheirShots) {
 TEST(ShotGroup, SignsAndWords) {
   struct Case {
     double value;
-    const char* above, *high, *right;
+    const char *above, *high, *right;
   };
-  for (const Case& c : {Case{0, "above", "high", "right"}, Case{0.01, "above", "high", "right"},
-                        Case{-0.01, "below", "low", "left"}}) {
+  for (const Case& c :
+       {Case{0, "above", "high", "right"}, Case{0.01, "above", "high", "right"}, Case{-0.01, "below", "low", "left"}}) {
     EXPECT_STREQ(above_below(c.value), c.above) << c.value;
     EXPECT_STREQ(high_low(c.value), c.high) << c.value;
     EXPECT_STREQ(right_left(c.value), c.right) << c.value;
