@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "calculators/groups/group_calculator.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
 #include "rifle/rifle_information.h"
@@ -58,6 +59,7 @@ bool run_menu_key(int k) {
   switch (std::toupper(k)) {
     case 'E': edit_environment(); return true;
     case 'L': edit_load(); return true;
+    case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
