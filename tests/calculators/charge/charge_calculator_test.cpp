@@ -219,3 +219,16 @@ TEST_F(ChargeCalculator, PrintFormsReturnsToTheMainMenu) {
   EXPECT_EQ(terminal_.keys_left(), 0u);
   EXPECT_EQ(std::filesystem::file_size(dir_.path() + "/printer.txt"), 2 * 1610u);
 }
+
+TEST_F(ChargeCalculator, ShortBarrelHasNoPressureFromTheTable) {
+  terminal_.add_keys({ScriptedTerminal::pause, 'i'});
+  type_entries({example.begin(), example.end() - 1});
+  type_entries({"08.0"});  // expansion ratio 3.3, below the table
+  terminal_.add_keys({'d', ' '});
+  charge_calculator();
+  EXPECT_EQ(row_text(8), "     Expansion ratio:                3.3");
+  EXPECT_EQ(row_text(12), "     Powder to use:                  IMR 4064/4320/4895.");
+  EXPECT_EQ(row_text(13).substr(0, 37), "     Expected muzzle velocity:       ");
+  EXPECT_NE(row_text(13), "     Expected muzzle velocity:       not calculated");
+  EXPECT_EQ(row_text(14), "     Estimated chamber pressure:     beyond the pressure table");
+}
