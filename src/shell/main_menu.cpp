@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "calculators/charge/charge_calculator.h"
 #include "calculators/groups/group_calculator.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
@@ -13,6 +14,7 @@
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
 #include "shell/console/toolkit.h"
+#include "shell/help_screens.h"
 #include "shell/program_exit.h"
 #include "shell/title.h"
 
@@ -55,12 +57,17 @@ void draw_menu_box() {
 // Runs the screen of one menu key; false when the key is not in the menu.
 bool run_menu_key(int k) {
   if (k == key::escape) quit_from_menu();
+  if (k == key::f1) {
+    show_main_help();
+    return true;
+  }
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
     case 'E': edit_environment(); return true;
     case 'L': edit_load(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'G': graphs_message(); return true;
+    case 'H': charge_calculator(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();
