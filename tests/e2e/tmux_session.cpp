@@ -54,10 +54,11 @@ std::string make_run_folder(bool with_startup) {
 }
 
 TmuxSession::TmuxSession(const std::string& dir, const std::string& args, const std::string& env,
-                         const std::string& term) {
+                         const std::string& term, const std::string& then) {
   socket_ = "velocitra-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++session_counter);
-  std::string command = "cd " + quote(dir) + " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term +
-                        " SHELL=/bin/sh " + env + " " + quote(VELOCITRA_BINARY) + " " + args;
+  std::string command = "cd " + quote(dir) + " && " + (then.empty() ? "exec " : "") +
+                        "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term + " SHELL=/bin/sh " + env + " " +
+                        quote(VELOCITRA_BINARY) + " " + args + (then.empty() ? "" : "; " + then);
   tmux("-f /dev/null new-session -d -x 80 -y 25 " + quote(command) + " \\; set -g escape-time 0" +
        " \\; set -g remain-on-exit on \\; set -g default-terminal " + term);
 }

@@ -16,8 +16,9 @@ class TmuxSession {
  public:
   // Starts the program in dir with the arguments and extra environment
   // ("NAME=value" words).
+  // With then, the shell runs that command after the program ends.
   TmuxSession(const std::string& dir, const std::string& args = "", const std::string& env = "",
-              const std::string& term = "tmux-256color");
+              const std::string& term = "tmux-256color", const std::string& then = "");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

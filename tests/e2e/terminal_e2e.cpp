@@ -1,0 +1,93 @@
+// Terminal events: resizing, an 8-colour terminal, Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
+const char* menu_line = "System, Rifle, Quit";
+const char* size_notice = "VELOCITRA II needs a terminal of 80 x 25.";
+
+void to_main_screen(TmuxSession& t) {
+  ASSERT_TRUE(t.wait_for(title_line));
+  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
+  ASSERT_TRUE(t.wait_for(menu_line));
+}
+
+std::filesystem::file_time_type age_startup(const std::string& dir) {
+  std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
+  return std::filesystem::last_write_time(dir + "/start.up");
+}
+
+}  // namespace
+
+TEST(TerminalE2E, ResizeBelowTheScreenHoldsKeysBackAndRedraws) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.resize(70, 20);
+  ASSERT_TRUE(t.wait_for(size_notice));
+  // Typed while too small: held back, not lost and not typed anywhere else.
+  t.send("-l 1234");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_NE(t.capture().find(size_notice), std::string::npos);
+  t.resize(80, 25);
+  ASSERT_TRUE(t.wait_gone(size_notice));
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  ASSERT_TRUE(t.wait_for("1234"));
+  t.capture();
+  EXPECT_EQ(t.line(7).substr(0, 51), "    Enter Altitude:                            1234");
+  t.send("Enter");
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/start.up").substr(6, 6), std::string("1234\0\0", 6));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, EightColourTerminalShowsBrightColoursBold) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", "", "screen");
+  to_main_screen(t);
+  auto cells = t.capture_cells();
+  const TermCell& hot = cells[20][5];  // the E of Environ, light red
+  EXPECT_EQ(hot.ch, "E");
+  EXPECT_EQ(hot.fg, 4);
+  EXPECT_TRUE(hot.bold);
+  EXPECT_EQ(hot.bg, 7);
+  const TermCell& word = cells[20][6];  // black on light grey
+  EXPECT_EQ(word.fg, 0);
+  EXPECT_FALSE(word.bold);
+  EXPECT_EQ(cells[2][22].fg, 4);  // title red on light grey
+  EXPECT_EQ(cells[2][22].bg, 7);
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, CtrlCInAnEditorRestoresTheTerminalAndWritesNothing) {
+  std::string dir = make_run_folder();
+  auto old_time = age_startup(dir);
+  TmuxSession t(dir, "", "", "tmux-256color", "echo exit=$?; stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo");
+  to_main_screen(t);
+  t.send("L");
+  ASSERT_TRUE(t.wait_for("LOAD/RIFLE VARIABLES"));
+  t.send("-l 99");
+  t.send("C-c");
+  ASSERT_TRUE(t.wait_for("exit=0"));
+  std::string after = t.capture();
+  EXPECT_NE(after.find("icanon"), std::string::npos);
+  EXPECT_NE(after.find("\necho"), std::string::npos);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+  std::filesystem::remove_all(dir);
+}
