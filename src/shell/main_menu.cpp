@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/load_record.h"
+#include "database/database_browser.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -53,6 +54,7 @@ bool run_menu_key(int k) {
   if (k == key::escape) quit_from_menu();
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
+    case 'D': database_browser(); flush_keys(); return true;
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'Q': quit_from_menu();
@@ -126,11 +128,18 @@ void run_program(int argc, char** argv) {
   std::string option = argc > 1 ? argv[1] : "";
   for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // "-d" and "-p" start in the database browser or the parameters screen.
-  con.clear();
-  con.text_colour(colour::light_grey);
-  con.write_at(22, 12, "Please Wait - Accessing File...\n");
-  load_startup();
-  parse_current_load();
+  if (option == "-d") {
+    load_startup();
+    parse_current_load();
+    flush_keys();
+    database_browser();
+  } else {
+    con.clear();
+    con.text_colour(colour::light_grey);
+    con.write_at(22, 12, "Please Wait - Accessing File...\n");
+    load_startup();
+    parse_current_load();
+  }
   draw_main_screen();
   main_menu();
 }
