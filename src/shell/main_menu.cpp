@@ -7,6 +7,7 @@
 #include "ballistics/load_record.h"
 #include "calculators/charge/charge_calculator.h"
 #include "calculators/groups/group_calculator.h"
+#include "database/database_browser.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
 #include "rifle/rifle_information.h"
@@ -66,6 +67,7 @@ bool run_menu_key(int k) {
     case 'E': edit_environment(); return true;
     case 'L': edit_load(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
+    case 'D': database_browser(); flush_keys(); return true;
     case 'G': graphs_message(); return true;
     case 'H': charge_calculator(); return true;
     case 'S': shell_escape(); return true;
@@ -141,11 +143,18 @@ void run_program(int argc, char** argv) {
   std::string option = argc > 1 ? argv[1] : "";
   for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // "-d" and "-p" start in the database browser or the parameters screen.
-  con.clear();
-  con.text_colour(colour::light_grey);
-  con.write_at(22, 12, "Please Wait - Accessing File...\n");
-  load_startup();
-  parse_current_load();
+  if (option == "-d") {
+    load_startup();
+    parse_current_load();
+    flush_keys();
+    database_browser();
+  } else {
+    con.clear();
+    con.text_colour(colour::light_grey);
+    con.write_at(22, 12, "Please Wait - Accessing File...\n");
+    load_startup();
+    parse_current_load();
+  }
   draw_main_screen();
   main_menu();
 }

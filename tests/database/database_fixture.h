@@ -1,0 +1,78 @@
+// Database files for the tests: records named "Load 1", "Load 2", ...
+#pragma once
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+
+#include "ballistics/load_record.h"
+#include "database/database_file.h"
+#include "platform/files.h"
+#include "support/screen_test.h"
+#include "support/temp_dir.h"
+
+inline LoadTexts numbered_load(int i) {
+  LoadTexts t;
+  t.barrel_length = "22";
+  t.table_barrel_length = "24";
+  t.altitude = "5000";
+  t.temperature = "40";
+  t.pressure = "25.5";
+  t.wind_speed = "10";
+  t.wind_angle = "-30";
+  t.elevation_angle = "5";
+  t.step_distance = "50";
+  t.cartridge_name = "Load " + std::to_string(i);
+  t.muzzle_velocity = "2700";
+  t.bullet_diameter = ".284";
+  t.ballistic_coefficient = ".5" + std::to_string(i % 10);
+  t.bullet_weight = std::to_string(100 + i);
+  t.sight_height = "1.6";
+  t.zero_range = "200";
+  return t;
+}
+
+// A file of records 1 to count, and extra bytes of an incomplete record.
+inline std::string make_database(const std::string& name, int count, size_t extra = 0) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += database_record_bytes(numbered_load(i));
+  bytes += std::string(extra, 'z');
+  write_new_file(name, bytes);
+  return bytes;
+}
+
+// Makes writes past the given size fail (with SIGXFSZ ignored) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+class DatabaseTest : public ScreenTest {
+ protected:
+  DatabaseTest() {
+    reset_database_state();
+    static_cast<LoadTexts&>(current_load) = numbered_load(99);
+    current_load.cartridge_name = "Current load";
+    parse_current_load();
+    comparison_load = ComparisonLoad{};
+  }
+  ~DatabaseTest() override { reset_database_state(); }
+
+  TempDir dir_;
+};
