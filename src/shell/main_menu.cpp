@@ -6,6 +6,7 @@
 
 #include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
+#include "ballistics/table.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -78,6 +79,7 @@ void draw_main_screen() {
   con.background(colour::blue);
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.text_colour(colour::white);
+  draw_table_rows(8);
 }
 
 void main_menu() {

@@ -36,6 +36,7 @@ class Console {
   void run_command_processor() { terminal_.run_command_processor(); }
 
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
 
  private:
   Terminal& terminal_;
