@@ -6,7 +6,10 @@
 
 #include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
+#include "ballistics/parameters.h"
 #include "ballistics/table.h"
+#include "ballistics/table_output.h"
+#include "ballistics/trajectory.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -55,6 +58,9 @@ bool run_menu_key(int k) {
   if (k == key::escape) quit_from_menu();
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
+    case 'P': show_parameters(); return true;
+    case 'R': print_table(); return true;
+    case 'F': write_table_file(); return true;
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'Q': quit_from_menu();
@@ -128,13 +134,21 @@ void run_program(int argc, char** argv) {
   show_title();
   std::string option = argc > 1 ? argv[1] : "";
   for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // "-d" and "-p" start in the database browser or the parameters screen.
-  con.clear();
-  con.text_colour(colour::light_grey);
-  con.write_at(22, 12, "Please Wait - Accessing File...\n");
-  load_startup();
-  parse_current_load();
-  derive_current_load();
+  if (option == "-p") {
+    load_startup();
+    parse_current_load();
+    derive_current_load();
+    flush_keys();
+    set_zero_drop();  // no main screen has been drawn yet
+    show_parameters();
+  } else {
+    con.clear();
+    con.text_colour(colour::light_grey);
+    con.write_at(22, 12, "Please Wait - Accessing File...\n");
+    load_startup();
+    parse_current_load();
+    derive_current_load();
+  }
   draw_main_screen();
   main_menu();
 }
