@@ -8,11 +8,11 @@
 namespace {
 
 template <typename T>
-std::string printf_one(const std::string& spec, T value) {
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string printf_one(const std::string& directive, T value) {
+  int n = std::snprintf(nullptr, 0, directive.c_str(), value);
   if (n <= 0) return {};
   std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), directive.c_str(), value);
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -59,22 +59,22 @@ std::string format_text(std::string_view format, std::initializer_list<FormatArg
       break;
     }
     char conversion = format[i++];
-    std::string spec(format.substr(start, i - start - 1));
+    std::string directive(format.substr(start, i - start - 1));
     if (arg == args.end() || std::string_view("sdf").find(conversion) == std::string_view::npos) {
       out.append(format.substr(start, i - start));
       continue;
     }
     const FormatArg& a = *arg++;
     if (a.kind_ == FormatArg::text) {
-      out += printf_one(spec + "s", std::string(a.text_).c_str());
+      out += printf_one(directive + "s", std::string(a.text_).c_str());
     } else if (a.kind_ == FormatArg::whole) {
-      out += conversion == 'f' ? printf_one(spec + "f", static_cast<double>(a.whole_))
-                               : printf_one(spec + "ld", a.whole_);
+      out += conversion == 'f' ? printf_one(directive + "f", static_cast<double>(a.whole_))
+                               : printf_one(directive + "ld", a.whole_);
     } else if (!std::isfinite(a.real_)) {
       out += not_computed(left, width);
     } else {
-      bool whole_conversion = conversion == 'd' && spec.find('.') == std::string::npos;
-      out += printf_one(spec + (whole_conversion ? ".0f" : "f"), a.real_);
+      bool whole_conversion = conversion == 'd' && directive.find('.') == std::string::npos;
+      out += printf_one(directive + (whole_conversion ? ".0f" : "f"), a.real_);
     }
   }
   return out;
