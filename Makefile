@@ -3,12 +3,14 @@
 #   make test   build and run every test, then the unit tests under ASan/UBSan
 #   make build  build build/velocitra
 #   make install  install it under PREFIX (default /usr/local)
+#   make bench  time the ballistics table (needs libbenchmark-dev)
 
 PREFIX ?= /usr/local
 DIR ?= run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
+BENCH_BUILD := build-bench
 CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need, with a file that shows each is there.
@@ -61,8 +63,15 @@ fuzz: deps
 	    > $(FUZZ_BUILD)/$$name.log 2>&1; rc=$$?; tail -2 $(FUZZ_BUILD)/$$name.log; [ $$rc = 0 ] || exit 1; \
 	done
 
+bench: deps
+	@[ -e /usr/include/benchmark/benchmark.h ] || \
+	  { echo "Google Benchmark is missing: sudo apt-get install libbenchmark-dev"; exit 1; }
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELOCITRA_E2E=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velocitra_bench
+	$(BENCH_BUILD)/velocitra_bench
+
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

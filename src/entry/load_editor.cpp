@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ballistics/conversions.h"
+#include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
 #include "entry/field_editor.h"
 #include "shell/console/colours.h"
@@ -116,7 +117,10 @@ constexpr FieldEditor load_second_editor = {
 
 }  // namespace
 
-void edit_load() { run_field_editor(load_editor, current_load); }
+void edit_load() {
+  run_field_editor(load_editor, current_load);
+  correct_bc();
+}
 
 void edit_load_second(bool copy) {
   if (copy) copy_field_texts(load_second_editor, current_load, comparison_load);

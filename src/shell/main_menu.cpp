@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
+#include "ballistics/parameters.h"
+#include "ballistics/table.h"
+#include "ballistics/table_output.h"
+#include "ballistics/trajectory.h"
 #include "calculators/charge/charge_calculator.h"
 #include "calculators/groups/group_calculator.h"
 #include "database/database_browser.h"
@@ -64,12 +69,15 @@ bool run_menu_key(int k) {
   }
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
-    case 'E': edit_environment(); return true;
-    case 'L': edit_load(); return true;
+    case 'E': edit_environment(); derive_current_load(); return true;
+    case 'L': edit_load(); derive_current_load(); return true;
+    case 'P': show_parameters(); return true;
+    case 'R': print_table(); return true;
+    case 'F': write_table_file(); return true;
+    case 'D': database_browser(); derive_current_load(); flush_keys(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
-    case 'D': database_browser(); flush_keys(); return true;
-    case 'G': graphs_message(); return true;
     case 'H': charge_calculator(); return true;
+    case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();
@@ -94,6 +102,7 @@ void draw_main_screen() {
   con.background(colour::blue);
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.text_colour(colour::white);
+  draw_table_rows(8);
 }
 
 void main_menu() {
@@ -142,18 +151,25 @@ void run_program(int argc, char** argv) {
   show_title();
   std::string option = argc > 1 ? argv[1] : "";
   for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // "-d" and "-p" start in the database browser or the parameters screen.
-  if (option == "-d") {
+  if (option == "-d" || option == "-p") {
     load_startup();
     parse_current_load();
+    derive_current_load();
     flush_keys();
-    database_browser();
+    if (option == "-d") {
+      database_browser();
+      derive_current_load();
+    } else {
+      set_zero_drop();  // no main screen has been drawn yet
+      show_parameters();
+    }
   } else {
     con.clear();
     con.text_colour(colour::light_grey);
     con.write_at(22, 12, "Please Wait - Accessing File...\n");
     load_startup();
     parse_current_load();
+    derive_current_load();
   }
   draw_main_screen();
   main_menu();

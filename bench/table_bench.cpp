@@ -1,0 +1,61 @@
+// Times the ballistics table: the eleven rows alone, and the whole main
+// screen drawn onto the grid.
+#include <benchmark/benchmark.h>
+
+#include "ballistics/corrections.h"
+#include "ballistics/load_record.h"
+#include "ballistics/trajectory.h"
+#include "shell/console/console.h"
+#include "shell/console/scripted_terminal.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+void example_load() {
+  current_load = {};
+  LoadTexts& t = current_load;
+  t.barrel_length = "22";
+  t.table_barrel_length = "24";
+  t.altitude = "5500";
+  t.temperature = "70";
+  t.pressure = "24.5";
+  t.wind_speed = "10";
+  t.wind_angle = "45";
+  t.elevation_angle = "15";
+  t.step_distance = "50";
+  t.cartridge_name = ".270 Winchester 130 gr SST";
+  t.muzzle_velocity = "3060";
+  t.bullet_diameter = ".277";
+  t.ballistic_coefficient = ".436";
+  t.bullet_weight = "130";
+  t.sight_height = "1.6";
+  t.zero_range = "200";
+  parse_current_load();
+  derive_current_load();
+  set_zero_drop();
+}
+
+void eleven_table_rows(benchmark::State& state) {
+  example_load();
+  for (auto _ : state) {
+    for (int i = 0; i <= 10; ++i) benchmark::DoNotOptimize(table_row(i * 50.0));
+  }
+}
+BENCHMARK(eleven_table_rows);
+
+void main_screen_draw(benchmark::State& state) {
+  example_load();
+  ScriptedTerminal terminal;
+  Console con(terminal);
+  set_console(&con);
+  for (auto _ : state) {
+    draw_main_screen();
+    benchmark::DoNotOptimize(con.screen());
+  }
+  set_console(nullptr);
+}
+BENCHMARK(main_screen_draw);
+
+}  // namespace
+
+BENCHMARK_MAIN();

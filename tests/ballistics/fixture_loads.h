@@ -1,0 +1,56 @@
+// Loads for the table, output and parameters tests.
+#pragma once
+#include "ballistics/corrections.h"
+#include "ballistics/load_record.h"
+
+// The example start.up: .308, sea level, no wind, 25-yard step.
+inline LoadTexts example_load() {
+  LoadTexts t;
+  t.barrel_length = "24";
+  t.table_barrel_length = "24";
+  t.altitude = "0";
+  t.temperature = "59";
+  t.pressure = "29.53";
+  t.wind_speed = "0";
+  t.wind_angle = "0";
+  t.elevation_angle = "0";
+  t.step_distance = "25";
+  t.cartridge_name = ".308 Win. Spitzer Boat Tail";
+  t.muzzle_velocity = "2820";
+  t.bullet_diameter = ".308";
+  t.ballistic_coefficient = ".409";
+  t.bullet_weight = "150";
+  t.sight_height = "1.5";
+  t.zero_range = "100";
+  return t;
+}
+
+// Short barrel, altitude, quartering head wind, uphill: every correction at work.
+inline LoadTexts mountain_load() {
+  LoadTexts t;
+  t.barrel_length = "22";
+  t.table_barrel_length = "24";
+  t.altitude = "5500";
+  t.temperature = "70";
+  t.pressure = "24.5";
+  t.wind_speed = "10";
+  t.wind_angle = "45";
+  t.elevation_angle = "15";
+  t.step_distance = "50";
+  t.cartridge_name = ".270 Winchester 130 gr SST";
+  t.muzzle_velocity = "3060";
+  t.bullet_diameter = ".277";
+  t.ballistic_coefficient = ".436";
+  t.bullet_weight = "130";
+  t.sight_height = "1.6";
+  t.zero_range = "200";
+  return t;
+}
+
+// Makes the texts the current load, as start-up does.
+inline void make_current(const LoadTexts& texts) {
+  current_load = {};
+  static_cast<LoadTexts&>(current_load) = texts;
+  parse_current_load();
+  derive_current_load();
+}
