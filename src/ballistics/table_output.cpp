@@ -115,7 +115,7 @@ void write_table_file() {
   escape_flag = 0;
   if (!name.empty()) table_file_name = name;
   set_zero_drop();
-  if (!write_new_file(utf8_from_cp437(table_file_name), table_file_text())) {
+  if (!save_file(utf8_from_cp437(table_file_name), table_file_text())) {
     std::string reason = std::strerror(errno);
     con.background(colour::blue);
     show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,

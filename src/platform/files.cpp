@@ -22,6 +22,9 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
+// A device or pipe cannot be synced and need not be.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -81,7 +84,7 @@ long long file_size(const std::string& path) {
 bool write_new_file(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes) && synced(fd);
   if (::close(fd) != 0) ok = false;
   return ok;
 }
@@ -97,6 +100,12 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     return false;
   }
   return true;
+}
+
+bool save_file(const std::string& path, const std::string& bytes) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return write_new_file(path, bytes);
+  return replace_file(path, bytes);
 }
 
 bool append_to_file(const std::string& path, const std::string& bytes) {

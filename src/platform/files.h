@@ -19,6 +19,9 @@ bool file_exists(const std::string& path);
 // Writes a temporary file beside path, flushes it to disk and renames it over
 // path. On failure the old file is untouched and false is returned.
 bool replace_file(const std::string& path, const std::string& bytes);
+// replace_file for a regular file or a new name; anything else (a device,
+// a pipe) is written directly.
+bool save_file(const std::string& path, const std::string& bytes);
 // Appends the bytes in one write, creating the file when needed. On a short
 // write the file is cut back to its old size and false is returned.
 bool append_to_file(const std::string& path, const std::string& bytes);

@@ -1,13 +1,11 @@
 // Database files for the tests: records named "Load 1", "Load 2", ...
 #pragma once
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 #include "ballistics/load_record.h"
 #include "database/database_file.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/screen_test.h"
 #include "support/temp_dir.h"
 
@@ -40,28 +38,6 @@ inline std::string make_database(const std::string& name, int count, size_t extr
   write_new_file(name, bytes);
   return bytes;
 }
-
-// Makes writes past the given size fail (with SIGXFSZ ignored) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 class DatabaseTest : public ScreenTest {
  protected:

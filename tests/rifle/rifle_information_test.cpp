@@ -1,9 +1,7 @@
 #include "rifle/rifle_information.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +10,7 @@
 #include "rifle/rifle_record.h"
 #include "shell/console/colours.h"
 #include "shell/console/keys.h"
+#include "support/file_size_limit.h"
 #include "support/screen_test.h"
 #include "support/temp_dir.h"
 
@@ -232,20 +231,14 @@ TEST_F(RifleScreen, FailedAppendIsReportedAndLeavesTheFileIntact) {
   std::string before = pack_rifle(other_rifle());
   write_rifles(before);
   current_load.cartridge_name = ".270 Win";
-  // The file may not grow: every write past its end fails.
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 559;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   terminal_.add_keys({'y'});
   terminal_.add_text("Sako");
   add_enters(11);
   terminal_.add_keys({'x'});
-  rifle_information();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  {
+    FileSizeLimit full_disk(559);  // the file may not grow
+    rifle_information();
+  }
 
   EXPECT_EQ(text(13, 12, 55), "UNABLE TO WRITE RIFLE.DBR ... the record was not saved.");
   EXPECT_EQ(terminal_.keys_left(), 0u) << "the message waits for a key";

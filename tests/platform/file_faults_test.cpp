@@ -1,0 +1,57 @@
+// A full disk while the program writes: what is on disk stays whole and the
+// user is told.
+#include <gtest/gtest.h>
+
+#include "ballistics/load_record.h"
+#include "ballistics/table_output.h"
+#include "platform/files.h"
+#include "shell/console/keys.h"
+#include "shell/main_menu.h"
+#include "shell/program_exit.h"
+#include "support/file_size_limit.h"
+#include "support/screen_test.h"
+#include "support/temp_dir.h"
+
+class FileFaults : public ScreenTest {
+ protected:
+  FileFaults() {
+    static_cast<LoadTexts&>(current_load) = unpack_load(*read_whole_file(std::string(VELOCITRA_EXAMPLES) + "/start.up"));
+    parse_current_load();
+    table_file_name = "default.log";
+  }
+  TempDir dir_;
+};
+
+TEST_F(FileFaults, QuittingOnAFullDiskKeepsTheOldStartupFileAndSaysSo) {
+  const std::string old(94, 'o');
+  ASSERT_TRUE(write_new_file("start.up", old));
+  current_load.cartridge_name = "changed";
+  terminal_.add_keys({ScriptedTerminal::pause, 'q', 'x'});
+  {
+    FileSizeLimit full_disk(10);
+    EXPECT_THROW(main_menu(), ProgramExit);
+  }
+  EXPECT_EQ(*read_whole_file("start.up"), old);
+  EXPECT_EQ(terminal_.keys_left(), 0u) << "the message waits for a key";
+  EXPECT_NE(terminal_.shown.text(13, 1, 80).find("UNABLE TO WRITE START.UP"), std::string::npos);
+}
+
+TEST_F(FileFaults, ATableFileThatCannotBeWrittenKeepsTheOldOne) {
+  const std::string old = "an earlier table\r\n";
+  ASSERT_TRUE(write_new_file("default.log", old));
+  terminal_.add_keys({key::enter, 'x'});
+  {
+    FileSizeLimit full_disk(100);
+    write_table_file();
+  }
+  EXPECT_EQ(*read_whole_file("default.log"), old);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_NE(terminal_.shown.text(13, 1, 80).find("UNABLE TO WRITE default.log"), std::string::npos);
+}
+
+TEST_F(FileFaults, ATableWrittenToADeviceIsNotAFailure) {
+  terminal_.add_text("/dev/null");
+  terminal_.add_keys({key::enter});
+  write_table_file();
+  EXPECT_EQ(terminal_.keys_left(), 0u) << "no message was shown";
+}
