@@ -78,16 +78,20 @@ TEST(TerminalE2E, EightColourTerminalShowsBrightColoursBold) {
 TEST(TerminalE2E, CtrlCInAnEditorRestoresTheTerminalAndWritesNothing) {
   std::string dir = make_run_folder();
   auto old_time = age_startup(dir);
-  TmuxSession t(dir, "", "", "tmux-256color", "echo exit=$?; stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo");
+  // The shell notes the exit status and the terminal's modes once the program is gone.
+  TmuxSession t(dir, "", "", "tmux-256color", "echo $? > status.txt; stty -a > stty.txt");
   to_main_screen(t);
   t.send("L");
   ASSERT_TRUE(t.wait_for("LOAD/RIFLE VARIABLES"));
   t.send("-l 99");
   t.send("C-c");
-  ASSERT_TRUE(t.wait_for("exit=0"));
-  std::string after = t.capture();
-  EXPECT_NE(after.find("icanon"), std::string::npos);
-  EXPECT_NE(after.find("\necho"), std::string::npos);
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/status.txt"), "0\n");
+  std::string modes = " " + read_bytes(dir + "/stty.txt");
+  for (char& c : modes)
+    if (c == '\n') c = ' ';
+  for (const char* mode : {" icanon", " echo ", " icrnl", " opost", " onlcr", " isig"})
+    EXPECT_NE(modes.find(mode), std::string::npos) << mode;
   EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
   std::filesystem::remove_all(dir);
 }
