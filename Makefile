@@ -59,7 +59,7 @@ fuzz: deps
 	@for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(FUZZ_BUILD)/corpus/$$name fuzz/seeds/$$name \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(FUZZ_BUILD)/corpus/$$name $$(ls -d fuzz/seeds/$$name 2>/dev/null) \
 	    > $(FUZZ_BUILD)/$$name.log 2>&1; rc=$$?; tail -2 $(FUZZ_BUILD)/$$name.log; [ $$rc = 0 ] || exit 1; \
 	done
 
