@@ -69,6 +69,8 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELOCITRA_E2E=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velocitra_bench
 	$(BENCH_BUILD)/velocitra_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velocitra
+	bench/terminal_figures.sh $(BENCH_BUILD)/velocitra
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
