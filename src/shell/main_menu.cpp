@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
 #include "rifle/rifle_information.h"
 #include "shell/console/colours.h"
@@ -133,6 +134,7 @@ void run_program(int argc, char** argv) {
   con.write_at(22, 12, "Please Wait - Accessing File...\n");
   load_startup();
   parse_current_load();
+  derive_current_load();
   draw_main_screen();
   main_menu();
 }
