@@ -6,6 +6,11 @@
 
 #include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
+#include "calculators/bc_calculator.h"
+#include "calculators/point_blank.h"
+#include "calculators/recoil.h"
+#include "calculators/target_lead.h"
+#include "calculators/zero_change.h"
 #include "rifle/rifle_information.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
@@ -58,6 +63,11 @@ bool run_menu_key(int k) {
     case 'G': graphs_message(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
+    case 'O': recoil_screen(); return true;
+    case 'Z': zero_change_calculator(); return true;
+    case 'B': point_blank_calculator(); return true;
+    case 'C': bc_calculator(); correct_bc(); return true;
+    case 'A': target_lead_screen(); return true;
     case 'Q': quit_from_menu();
     default: return false;
   }
