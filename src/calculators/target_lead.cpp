@@ -20,7 +20,9 @@ double lead_feet(double range_yd, int speed_mph, long entered_velocity, double c
 }
 
 namespace {
-constexpr size_t widest_line = 42;  // the load information starts at column 47
+// Lines start in column 5; the load information from column 47 may cover
+// only their two closing blanks.
+constexpr size_t widest_line = 44;
 
 std::string range_part(int range_yd) {
   return format_text(range_yd == 50 ? " at   %d  yards  " : " at  %d  yards  ", {range_yd});

@@ -4,6 +4,9 @@
 #include "ballistics/load_record.h"
 #include "support/screen_test.h"
 
+#include <string>
+#include <string_view>
+
 // .308 Win., 150 grains at 2820 ft/s from 24 inches, BC .409, sea level,
 // standard air, no wind, 1.5 inch sight, zeroed at 100 yards.
 inline LoadTexts example_load() {
@@ -25,6 +28,14 @@ inline LoadTexts example_load() {
   t.sight_height = "1.5";
   t.zero_range = "100";
   return t;
+}
+
+// True when the screen shows the text at the row and column.
+inline ::testing::AssertionResult shows(const Screen& s, int row, int column, std::string_view expected) {
+  std::string found = s.text(row, column, static_cast<int>(expected.size()));
+  if (found == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << row << " column " << column << " shows \"" << found
+                                       << "\", not \"" << expected << "\"";
 }
 
 class CalculatorTest : public ScreenTest {

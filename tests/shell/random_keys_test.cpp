@@ -26,9 +26,10 @@ class RandomTerminal : public Terminal {
   int read_key(const Screen&) override {
     if (--budget_ < 0) {
       // Past the budget only ways out are typed; a screen that does not
-      // return to the menu and quit within them is stuck.
+      // return to the menu and quit within them is stuck. A refused value
+      // that Esc does not leave needs a valid one: "1 ".
       if (budget_ < -400) throw OutOfKeys{};
-      static constexpr int way_out[] = {key::escape, key::escape, 'x', 'n', key::enter, 'q'};
+      static constexpr int way_out[] = {key::escape, key::escape, 'x', 'n', key::enter, '1', ' ', key::enter, 'q'};
       return way_out[static_cast<size_t>(-budget_) % std::size(way_out)];
     }
     ++keys_sent;
