@@ -44,7 +44,7 @@ void draw_table() {
   for (int i = 0; i <= 5; ++i) {
     int range = 100 * i;
     int row = 16 + i;
-    double v = velocity_at(load.corrected_velocity, range);
+    double v = range == 0 ? load.corrected_velocity : velocity_at(load.corrected_velocity, range);
     double game_velocity = range == 0 ? entered_velocity : v;
     con.write_at(9, row, range == 0 ? std::string("Muzzle") : format_text("%d Yards", {range}));
     con.write_at(29, row, format_text("%3.1f pounds/feet", {shown_within(momentum(v, load.bullet_weight_gr), 1e9)}));

@@ -127,6 +127,7 @@ TEST_F(RecoilScreen, AbsurdValuesShowNoGarbage) {
   terminal_.add_keys({'x'});
   recoil_screen();
   EXPECT_EQ(text(10, 7, 64), " Free Recoil of this Rifle/load combination is --- foot/pounds. ");
+  EXPECT_EQ(text(16, 29, 16), "60.4 pounds/feet") << "the muzzle needs no drag";
   EXPECT_EQ(text(17, 29, 15), "--- pounds/feet");
   EXPECT_EQ(text(17, 54, 10), " --- pound");
   EXPECT_EQ(row_text(12).size(), 52u);
