@@ -165,7 +165,7 @@ void show_results(const PointBlankResult& result, double radius) {
   con.write_at(16, 9, blanks);
   con.write_at(30, 7, "Calculations Done...");
   if (result.beyond_search)
-    con.write_at(12, 8, "The path stays inside the circle beyond 449 yards at this zero!");
+    con.write_at(12, 8, "Search limit reached: point blank range is 449 yards or more!");
   else if (radius == big_game_radius)
     con.write_at(12, 8, "Use this information when sighting in this BIG GAME load!");
   else

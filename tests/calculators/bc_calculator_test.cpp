@@ -8,6 +8,9 @@
 #include "calculators/calculator_test.h"
 #include "shell/console/colours.h"
 #include "shell/console/keys.h"
+#include "shell/main_menu.h"
+#include "shell/program_exit.h"
+#include "support/temp_dir.h"
 
 TEST(BcArithmetic, The308SpitzerBoatTail) {
   double bc = estimated_bc(1, 150, 0.308);
@@ -169,4 +172,19 @@ TEST_F(BcScreen, NoUsableCoefficientIsNotOffered) {
     EXPECT_EQ(current_load.ballistic_coefficient, ".409");
     EXPECT_DOUBLE_EQ(current_load.bc_value, 0.409);
   }
+}
+
+TEST_F(BcScreen, TheMenuCorrectsTheTakenCoefficientForTheAir) {
+  TempDir dir;
+  LoadTexts t = example_load();
+  t.altitude = "5500";  // standard air there: 39.4 F, 25.06 inHg, factor 1.19
+  t.temperature = "39.4";
+  t.pressure = "25.06";
+  use_load(t);
+  EXPECT_NEAR(current_load.corrected_bc, 0.409 * 1.19, 1e-9);
+  constexpr int no_key = ScriptedTerminal::pause;  // ends the menu's flush of typed-ahead keys
+  terminal_.add_keys({no_key, 'C', key::enter, 'y', no_key, 'q'});
+  EXPECT_THROW(main_menu(), ProgramExit);
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+  EXPECT_NEAR(current_load.corrected_bc, current_load.bc_value * 1.19, 1e-9);
 }

@@ -169,7 +169,7 @@ TEST_F(PointBlankScreen, AFlatLoadSaysItGoesBeyondTheSearch) {
   current_load.corrected_bc = 1.2;
   terminal_.add_keys({'b', 'Y'});
   point_blank_calculator();
-  EXPECT_EQ(text(8, 12, 63), "The path stays inside the circle beyond 449 yards at this zero!");
+  EXPECT_EQ(row_text(8), "           Search limit reached: point blank range is 449 yards or more!");
   EXPECT_EQ(text(10, 45, 3), "448");
   EXPECT_EQ(text(12, 45, 3), "4.2");
   EXPECT_EQ(text(14, 45, 3), "449");
