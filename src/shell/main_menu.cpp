@@ -10,8 +10,13 @@
 #include "ballistics/table.h"
 #include "ballistics/table_output.h"
 #include "ballistics/trajectory.h"
+#include "calculators/bc_calculator.h"
 #include "calculators/charge/charge_calculator.h"
 #include "calculators/groups/group_calculator.h"
+#include "calculators/point_blank.h"
+#include "calculators/recoil.h"
+#include "calculators/target_lead.h"
+#include "calculators/zero_change.h"
 #include "database/database_browser.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
@@ -74,10 +79,15 @@ bool run_menu_key(int k) {
     case 'P': show_parameters(); return true;
     case 'R': print_table(); return true;
     case 'F': write_table_file(); return true;
+    case 'O': recoil_screen(); return true;
     case 'D': database_browser(); derive_current_load(); flush_keys(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'H': charge_calculator(); return true;
+    case 'Z': zero_change_calculator(); return true;
+    case 'B': point_blank_calculator(); return true;
+    case 'C': bc_calculator(); correct_bc(); return true;
     case 'G': graphs_message(); return true;
+    case 'A': target_lead_screen(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();

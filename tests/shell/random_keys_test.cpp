@@ -26,12 +26,13 @@ class RandomTerminal : public Terminal {
   int read_key(const Screen&) override {
     if (--budget_ < 0) {
       // Past the budget only ways out are typed; a screen that does not
-      // return to the menu and quit within them is stuck.
+      // return to the menu and quit within them is stuck. A refused value
+      // that Esc does not leave needs a valid one.
       if (budget_ < -400) throw OutOfKeys{};
       // Esc, and values that most fields accept, typed over what is there.
       static constexpr int way_out[] = {key::escape, '3', '0', ' ', ' ', ' ', ' ', key::enter,
                                         key::escape, '3', '0', '0', ' ', ' ', ' ', key::enter,
-                                        'n', 'x', key::escape, 'q'};
+                                        '1', ' ', key::enter, 'n', 'x', key::escape, 'q'};
       return way_out[static_cast<size_t>(-budget_) % std::size(way_out)];
     }
     ++keys_sent;
