@@ -13,6 +13,7 @@
 #include "calculators/charge/charge_calculator.h"
 #include "calculators/groups/group_calculator.h"
 #include "database/database_browser.h"
+#include "entry/compare_loads.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
 #include "rifle/rifle_information.h"
@@ -78,6 +79,7 @@ bool run_menu_key(int k) {
     case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'H': charge_calculator(); return true;
     case 'G': graphs_message(); return true;
+    case 'M': second_load_active = 1; compare_loads(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();
