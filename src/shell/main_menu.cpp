@@ -18,6 +18,7 @@
 #include "calculators/target_lead.h"
 #include "calculators/zero_change.h"
 #include "database/database_browser.h"
+#include "entry/compare_loads.h"
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
 #include "rifle/rifle_information.h"
@@ -88,6 +89,7 @@ bool run_menu_key(int k) {
     case 'C': bc_calculator(); correct_bc(); return true;
     case 'G': graphs_message(); return true;
     case 'A': target_lead_screen(); return true;
+    case 'M': second_load_active = 1; compare_loads(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();

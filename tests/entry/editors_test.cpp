@@ -547,4 +547,41 @@ TEST_F(SecondLoadEditors, LoadOnTheComparisonLoad) {
   EXPECT_EQ(pack_load(current_load), pack_load(example_texts()));
 }
 
+TEST_F(SecondLoadEditors, KeepTheRangesWithoutHintsOrStandardPressure) {
+  struct Case {
+    bool environment;
+    int field;
+    std::string LoadTexts::*text;
+    const char* value;
+    int error_column;
+  };
+  const Case cases[] = {
+      {true, 2, &LoadTexts::pressure, "14.99", 55},
+      {true, 6, &LoadTexts::step_distance, "0", 55},
+      {false, 5, &LoadTexts::table_barrel_length, "0", 60},
+      {false, 2, &LoadTexts::ballistic_coefficient, ".049", 60},
+  };
+  for (const Case& c : cases) {
+    static_cast<LoadTexts&>(comparison_load) = example_texts();
+    comparison_load.*c.text = c.value;
+    con_.clear();
+    enters(c.field + 1);
+    if (c.environment) ASSERT_FALSE(run([] { edit_environment_second(false); }));
+    else ASSERT_FALSE(run([] { edit_load_second(false); }));
+    int row = 7 + c.field;
+    EXPECT_EQ(text(row, c.error_column, 5), "ERROR") << c.value;
+    if (!c.environment) expect_marker_on(row);  // "ERROR" covers it on the other screen
+    // Row 17 is the help box's top on the environment screen, empty on the other.
+    if (c.environment) EXPECT_EQ(text(17, 5, 2), "\xDA\xC4") << c.value;
+    else EXPECT_EQ(row_text(17), "") << c.value;
+  }
+  // Esc on the altitude leaves at once, whatever it holds.
+  comparison_load.altitude = "99999";
+  terminal_.add_keys({key::escape});
+  ASSERT_TRUE(run([] { edit_environment_second(false); }));
+  EXPECT_EQ(comparison_load.altitude_band, 15000);
+  EXPECT_EQ(escape_flag, 0);
+  EXPECT_EQ(pack_load(current_load), pack_load(example_texts()));
+}
+
 }  // namespace

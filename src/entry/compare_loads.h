@@ -1,0 +1,6 @@
+// Key M: a second load, from a database or copied from the current load,
+// reviewed on its two editors and compared with the current load.
+#pragma once
+
+// Leaves second_load_active at 0 however it ends.
+void compare_loads();

@@ -1,0 +1,22 @@
+// The current load and the comparison load side by side over the current
+// load's ranges, on screen and on the printer.
+#pragma once
+#include <string>
+
+struct ComparisonRow {
+  double range;
+  double velocity1, velocity2;
+  double energy1, energy2;
+  double path1, path2;
+  double drift1, drift2;
+};
+
+// Both loads at one range, each computed with second_load_active set for it;
+// the flag is 0 afterwards. zero_drop and the comparison load's derived
+// values must be set.
+ComparisonRow comparison_row(double range);
+// What print_comparison sends, before line feeds become CR LF.
+std::string comparison_printout_text();
+// The table, the print choice and one key; second_load_active is 0 after it.
+void show_comparison();
+void print_comparison();
