@@ -4,20 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
-
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
 
 // Types each entry into the field being edited and confirms it.
 void enter_fields(TmuxSession& t, std::initializer_list<const char*> entries) {

@@ -4,24 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
 const char* choice_line = "<N> to create a new load";
 const char* comparison_title = "COMPARE TWO LOADS";
 const char* hint_line = "<<  Hit any key to return  >>";
-
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  // A key that arrives while the title flushes the keyboard is discarded.
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
 
 // A name typed over the default on a database name prompt.
 void type_database_name(TmuxSession& t, const std::string& name) {

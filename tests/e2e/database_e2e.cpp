@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
 const char* prompt_line = "Database Files Available";
 
 // A 95-byte database record: the texts at their offsets, NUL padded, then "n".

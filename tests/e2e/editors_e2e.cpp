@@ -4,29 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
-
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  // A key that arrives while the title flushes the keyboard is discarded.
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
-
-// The text of a start.up slot, up to its terminator.
-std::string slot(const std::string& record, size_t offset, size_t width) {
-  std::string s = record.substr(offset, width);
-  return s.substr(0, s.find('\0'));
-}
-
-}  // namespace
 
 TEST(EditorsE2E, EnvironmentEditorChangesTheTemperatureKeptAfterQuitting) {
   std::string dir = make_run_folder();
@@ -53,7 +33,7 @@ TEST(EditorsE2E, EnvironmentEditorChangesTheTemperatureKeptAfterQuitting) {
   EXPECT_EQ(t.wait_exit(), 0);
   std::string after = read_bytes(dir + "/start.up");
   ASSERT_EQ(after.size(), 94u);
-  EXPECT_EQ(slot(after, 12, 4), "72");
+  EXPECT_EQ(record_text(after, 12, 4), "72");
   EXPECT_EQ(after.substr(0, 12), before.substr(0, 12));
   EXPECT_EQ(after.substr(16), before.substr(16));
   std::filesystem::remove_all(dir);
@@ -77,6 +57,6 @@ TEST(EditorsE2E, LoadEditorChangesTheCartridgeNameShownInTheTitleBox) {
   EXPECT_NE(t.line(3).find("7mm-08 Rem 139 gr" + std::string(12, ' ') + "150 Grain"), std::string::npos);
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(slot(read_bytes(dir + "/start.up"), 36, 30), "7mm-08 Rem 139 gr" + std::string(10, ' '));
+  EXPECT_EQ(record_text(read_bytes(dir + "/start.up"), 36, 30), "7mm-08 Rem 139 gr" + std::string(10, ' '));
   std::filesystem::remove_all(dir);
 }

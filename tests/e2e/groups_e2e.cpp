@@ -3,20 +3,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
-
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
 
 void type_line(TmuxSession& t, const std::string& text) {
   if (!text.empty()) t.send("-l -- '" + text + "'");

@@ -3,25 +3,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-// The menu box is drawn after the menu has flushed the keys typed ahead.
-const char* menu_line = "System, Rifle, Quit";
-
-// Starts the program, ends the title with a key, and waits for the menu.
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  // A key that arrives while the title flushes the keyboard is discarded.
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
-
-}  // namespace
 
 TEST(Spine, MissingStartupFileShowsTheMessageAndWritesNothing) {
   std::string dir = make_run_folder(false);

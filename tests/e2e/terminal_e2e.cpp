@@ -5,21 +5,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* title_line = "32 BIT OS/2 VERSION - Build 0.3f";
-const char* menu_line = "System, Rifle, Quit";
 const char* size_notice = "VELOCITRA II needs a terminal of 80 x 25.";
-
-void to_main_screen(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  for (int i = 0; i < 20 && !t.wait_for(menu_line, 250ms); ++i) t.send("Space");
-  ASSERT_TRUE(t.wait_for(menu_line));
-}
 
 std::filesystem::file_time_type age_startup(const std::string& dir) {
   std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
