@@ -5,6 +5,7 @@
 #include "ballistics/corrections.h"
 #include "ballistics/load_record.h"
 #include "ballistics/trajectory.h"
+#include "calculators/point_blank.h"
 #include "shell/console/console.h"
 #include "shell/console/scripted_terminal.h"
 #include "shell/main_menu.h"
@@ -55,6 +56,18 @@ void main_screen_draw(benchmark::State& state) {
   set_console(nullptr);
 }
 BENCHMARK(main_screen_draw);
+
+// The slowest search found: a very fast, very flat load with a low sight,
+// where no zero below 450 yards reaches the big-game radius.
+void point_blank_slowest(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(point_blank_search(4290, 2.37, 0.11, big_game_radius));
+}
+BENCHMARK(point_blank_slowest);
+
+void point_blank_typical(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(point_blank_search(3000, 0.4, 1.5, big_game_radius));
+}
+BENCHMARK(point_blank_typical);
 
 }  // namespace
 
