@@ -2,6 +2,7 @@
 // crash or get stuck, and every data file must stay whole records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -47,10 +48,12 @@ class RandomTerminal : public Terminal {
 
  private:
   int random_key() {
-    static const std::string letters = "ELPRFODUHZBCGAMSIQelprfoduhzbcgamsiqNnYyXxVvKk";
-    static constexpr int specials[] = {key::enter, key::enter, key::enter, key::escape, key::backspace,
-                                       key::f1, key::up, key::down, key::left, key::right,
-                                       key::page_up, key::page_down, key::home, key::end, key::tab};
+    // Q is left out and Esc is rare, so that runs go deep before they quit.
+    static const std::string letters = "ELPRFODUHZBCGAMSIelprfoduhzbcgamsiNnYyXxVvKkDdAaCcSs";
+    static constexpr int specials[] = {key::enter, key::enter, key::enter, key::enter, key::escape,
+                                       key::backspace, key::f1, key::up, key::down, key::left,
+                                       key::right, key::page_up, key::page_down, key::home, key::end,
+                                       key::tab, key::enter, key::enter, key::backspace, key::f1};
     int kind = std::uniform_int_distribution<int>(0, 99)(rng_);
     if (kind < 35) return letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(rng_)];
     if (kind < 70) return "0123456789.-  "[std::uniform_int_distribution<int>(0, 13)(rng_)];
@@ -83,6 +86,7 @@ TEST(RandomKeys, TheWholeProgramSurvivesLongRandomRuns) {
   const std::string example = *read_whole_file(std::string(VELOCITRA_EXAMPLES) + "/start.up");
   ASSERT_TRUE(write_new_file("start.up", example));
   long total = 0;
+  int runs = 0;
   for (unsigned seed = 1; seed <= 8; ++seed) {
     RandomTerminal terminal(seed, 3000);
     Console con(terminal);
@@ -93,6 +97,7 @@ TEST(RandomKeys, TheWholeProgramSurvivesLongRandomRuns) {
       char* argv[] = {name, nullptr};
       current_load = CurrentLoad{};
       comparison_load = ComparisonLoad{};
+      ++runs;
       try {
         run_program(1, argv);
       } catch (const ProgramExit&) {
@@ -107,5 +112,6 @@ TEST(RandomKeys, TheWholeProgramSurvivesLongRandomRuns) {
     set_console(nullptr);
   }
   EXPECT_GE(total, 20000);
+  std::printf("%ld keys in %d runs of the program\n", total, runs);
   ::unsetenv("VELOCITRA_PRINTER");
 }
