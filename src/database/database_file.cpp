@@ -88,7 +88,7 @@ std::optional<LoadTexts> read_record(const std::string& file_name, long long pos
 
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason) {
   errno = 0;
-  if (append_to_file(file_name, database_record_bytes(texts))) return true;
+  if (append_record(file_name, database_record_bytes(texts))) return true;
   if (reason) *reason = reason_of(errno ? errno : EIO);
   return false;
 }

@@ -122,6 +122,16 @@ bool append_to_file(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+bool append_record(const std::string& path, const std::string& record) {
+  long long size = file_size(path);
+  auto record_size = static_cast<long long>(record.size());
+  if (size < 0 || record_size == 0 || size % record_size == 0) return append_to_file(path, record);
+  auto old = read_whole_file(path);
+  if (!old) return false;
+  old->resize(old->size() - old->size() % record.size());
+  return save_file(path, *old + record);
+}
+
 bool rename_over(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

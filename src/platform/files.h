@@ -25,6 +25,10 @@ bool save_file(const std::string& path, const std::string& bytes);
 // Appends the bytes in one write, creating the file when needed. On a short
 // write the file is cut back to its old size and false is returned.
 bool append_to_file(const std::string& path, const std::string& bytes);
+// Appends one fixed-size record. A file whose size is not a whole number of
+// records (a copy cut short) would put the record out of step with all the
+// others: it is rewritten safely with its whole records and the new one.
+bool append_record(const std::string& path, const std::string& record);
 // Renames from over to in one step; false on failure.
 bool rename_over(const std::string& from, const std::string& to);
 // Writes bytes to a new file (created or truncated), flushed; false on failure.

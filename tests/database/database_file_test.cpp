@@ -84,6 +84,15 @@ TEST_F(DatabaseTest, AppendingWritesWholeRecordsAtTheEnd) {
   EXPECT_EQ(file_bytes("new.dta"), database_record_bytes(numbered_load(3)));
 }
 
+TEST_F(DatabaseTest, AppendingToAFileCutShortKeepsTheRecordsInStep) {
+  std::string before = make_database("velotra.dta", 3, 40);  // 40 bytes of a fourth record
+  ASSERT_TRUE(append_load("velotra.dta", current_load));
+  std::string after = file_bytes("velotra.dta");
+  ASSERT_EQ(after.size(), 4 * 95u);
+  EXPECT_EQ(after.substr(0, 3 * 95), before.substr(0, 3 * 95));
+  EXPECT_EQ(read_record("velotra.dta", 4)->cartridge_name, "Current load");
+}
+
 TEST_F(DatabaseTest, SelectingARecordAndAppendingItGivesTheSameTexts) {
   make_database("velotra.dta", 12);
   read_page("velotra.dta", 1);
