@@ -88,7 +88,22 @@ std::optional<LoadTexts> read_record(const std::string& file_name, long long pos
 
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason) {
   errno = 0;
-  if (append_to_file(file_name, database_record_bytes(texts))) return true;
+  std::string record = database_record_bytes(texts);
+  long long size = file_size(file_name);
+  bool ok;
+  if (size <= 0 || size % static_cast<long long>(database_record_size) == 0 || !is_plain_file(file_name)) {
+    ok = append_to_file(file_name, record);
+  } else {
+    // The unreadable bytes of an incomplete last record are dropped, so the
+    // new record starts on a record boundary and can be read back.
+    auto old = read_whole_file(file_name);
+    ok = old.has_value();
+    if (ok) {
+      old->resize(old->size() - old->size() % database_record_size);
+      ok = replace_file(file_name, *old + record);
+    }
+  }
+  if (ok) return true;
   if (reason) *reason = reason_of(errno ? errno : EIO);
   return false;
 }
