@@ -51,7 +51,8 @@ std::vector<LoadTexts> read_page(const std::string& file_name, int n);
 // the first record or beyond the last complete one.
 std::optional<LoadTexts> read_record(const std::string& file_name, long long position);
 // Appends the texts as a new record at the end of the file (created when
-// needed); whole record or nothing. On failure the system's reason is given.
+// needed); an incomplete record at the end is dropped first. Whole record or
+// nothing. On failure the system's reason is given.
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr);
 
 struct RemovalResult {

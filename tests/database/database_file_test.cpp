@@ -79,6 +79,12 @@ TEST_F(DatabaseTest, AppendingWritesWholeRecordsAtTheEnd) {
   EXPECT_EQ(after.substr(0, before.size()), before);
   EXPECT_EQ(after.back(), 'n');
   EXPECT_EQ(read_record("velotra.dta", 13)->cartridge_name, "Current load");
+  // The bytes of an incomplete last record are dropped, so the new record
+  // is the next whole one.
+  std::string two = make_database("partial.dta", 2, 10);
+  ASSERT_TRUE(append_load("partial.dta", current_load));
+  EXPECT_EQ(file_bytes("partial.dta"), two.substr(0, 190) + database_record_bytes(current_load));
+  EXPECT_EQ(read_record("partial.dta", 3)->cartridge_name, "Current load");
   // Appending to a file that does not exist yet creates it.
   ASSERT_TRUE(append_load("new.dta", numbered_load(3)));
   EXPECT_EQ(file_bytes("new.dta"), database_record_bytes(numbered_load(3)));
