@@ -45,7 +45,7 @@ const KeyLine picker_keys = {"Next, Previous, Select, View, Exit",
 struct OpenFile {
   std::string file_name;   // as the file system has it
   std::string shown_name;  // upper case, for the status line
-  long long count = 0;     // records when the screen opened the file
+  long long count = 0;     // records when the screen was last drawn
 };
 
 std::string upper_case(std::string text) {
@@ -80,8 +80,10 @@ std::optional<OpenFile> open_database_file() {
   return file;
 }
 
-void draw_database_screen(Mode mode, const OpenFile& file, int n) {
+void draw_database_screen(Mode mode, OpenFile& file, int n) {
   Console& con = console();
+  // Adding and deleting change the count shown and the last page.
+  file.count = record_count(file.file_name);
   con.clear();
   draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
   put_text("LOAD DATABASE", 3, align::centre, colour::red, colour::light_grey);

@@ -229,7 +229,8 @@ TEST_F(DatabaseScreens, AddCurrentAndDeleteRedrawTheSamePage) {
   browse_until_out_of_keys({no_key, key::enter, 'n', 'c'});
   const Screen& s = terminal_.shown;
   EXPECT_EQ(list_row(s, 10), "4-   Current load     199 grain");
-  EXPECT_EQ(s.text(6, 20, 39), "Current file: - VELOTRA.DTA  13 Records");
+  // The count follows the file.
+  EXPECT_EQ(s.text(6, 20, 39), "Current file: - VELOTRA.DTA  14 Records");
   EXPECT_EQ(s.text(9, 63, 7), "PAGE 2 ");
   reset_database_state();
 
@@ -239,6 +240,7 @@ TEST_F(DatabaseScreens, AddCurrentAndDeleteRedrawTheSamePage) {
   EXPECT_EQ(terminal_.shown.text(9, 63, 7), "PAGE 2 ");
   EXPECT_EQ(file_size("velotra.dta"), 13 * 95);
   EXPECT_EQ(file_size("bdata.bak"), 14 * 95);
+  EXPECT_EQ(terminal_.shown.text(6, 20, 39), "Current file: - VELOTRA.DTA  13 Records");
 }
 
 TEST_F(DatabaseScreens, ViewShowsTheWholeRecord) {
