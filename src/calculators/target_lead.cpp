@@ -20,10 +20,6 @@ double lead_feet(double range_yd, int speed_mph, long entered_velocity, double c
 }
 
 namespace {
-// Lines start in column 5; the load information from column 47 may cover
-// only their two closing blanks.
-constexpr size_t widest_line = 44;
-
 std::string range_part(int range_yd) {
   return format_text(range_yd == 50 ? " at   %d  yards  " : " at  %d  yards  ", {range_yd});
 }
@@ -36,8 +32,7 @@ std::string lead_line(double lead_ft, int range_yd) {
   int inches = static_cast<int>((lead_ft - feet) * 12);
   int above_nine = (feet > 9) + (inches > 9);
   const char* filler = above_nine == 0 ? "   " : above_nine == 1 ? "  " : " ";
-  std::string line = format_text("  Lead target   %d' %d", {feet, inches}) + "\"" + filler + range_part(range_yd);
-  return line.size() > widest_line ? not_computed : line;
+  return format_text("  Lead target   %d' %d", {feet, inches}) + "\"" + filler + range_part(range_yd);
 }
 
 std::string lead_lines(const CurrentLoad& load, int speed_mph, const char* line_end) {

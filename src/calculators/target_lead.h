@@ -12,7 +12,7 @@ double lead_feet(double range_yd, int speed_mph, long entered_velocity, double c
                  double corrected_bc);
 // "  Lead target   1' 4\"   at  100  yards  ": whole feet and inches, the
 // filler keeping the columns; "---" for a lead that cannot be computed or
-// does not fit its column.
+// runs to four digits of feet.
 std::string lead_line(double lead_ft, int range_yd);
 // The lead lines of the load for the speed, 50 to 500 yards.
 std::string lead_lines(const CurrentLoad& load, int speed_mph, const char* line_end);

@@ -33,17 +33,20 @@ TEST(LeadArithmetic, TheDragCoefficientGoesByTheEnteredVelocity) {
 
 TEST(LeadArithmetic, LinesAndTheirFiller) {
   const std::pair<double, int> leads[] = {{0, 50},    {1.5, 100}, {10.5, 150}, {5.9, 200},
-                                          {10.9, 250}, {-1.5, 300}, {-9.9, 350}, {999.99, 400}};
+                                          {10.9, 250}, {-1.5, 300}, {-9.9, 350}, {999.99, 400},
+                                          {-10.9, 450}};
   const char* lines[] = {
       "  Lead target   0' 0\"    at   50  yards  ",  "  Lead target   1' 6\"    at  100  yards  ",
       "  Lead target   10' 6\"   at  150  yards  ",  "  Lead target   5' 10\"   at  200  yards  ",
       "  Lead target   10' 10\"  at  250  yards  ",  "  Lead target   -1' -6\"    at  300  yards  ",
       "  Lead target   -9' -10\"    at  350  yards  ", "  Lead target   999' 11\"  at  400  yards  ",
+      // A negative speed's longest lines keep their figures too.
+      "  Lead target   -10' -10\"    at  450  yards  ",
   };
   for (size_t i = 0; i < std::size(leads); ++i)
     EXPECT_EQ(lead_line(leads[i].first, leads[i].second), lines[i]) << leads[i].first;
-  // No lead, or one too long for its column.
-  for (double lead : {double(NAN), double(INFINITY), 1000.0, -1e300, -10.9})
+  // No lead, or one of four digits of feet.
+  for (double lead : {double(NAN), double(INFINITY), 1000.0, -1000.0, -1e300})
     EXPECT_EQ(lead_line(lead, 500), "  Lead target   ---      at  500  yards  ") << lead;
 }
 
