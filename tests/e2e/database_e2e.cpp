@@ -69,7 +69,7 @@ TEST(Database, StartInTheBrowserAddSelectAndDelete) {
   // Add Current: the load of start.up becomes record 2.
   t.send("c");
   ASSERT_TRUE(t.wait_for("2-   .308 Win. Spitzer Boat Tail     150 grain"));
-  EXPECT_TRUE(t.wait_for("Current file: - ELK.DTA  1 Records"));
+  EXPECT_TRUE(t.wait_for("Current file: - ELK.DTA  2 Records"));
   std::string two = read_bytes(dir + "/elk.dta");
   ASSERT_EQ(two.size(), 190u);
   EXPECT_EQ(two.substr(0, 95), creedmoor);
