@@ -88,8 +88,9 @@ void show_parameters() {
       format_text("  Angle of Muzzle to LOS:            %4.3f    minutes of angle", {p.muzzle_angle_moa}),
   };
   for (const auto& line : lines) {
-    // A line is cut at the screen's edge so that it never runs into the next.
-    con.write(std::string_view(line).substr(0, 80));
+    // A line is cut before the screen's last column: filling that column would
+    // wrap the cursor and push every later line down a row.
+    con.write(std::string_view(line).substr(0, 79));
     if (&line != &lines[std::size(lines) - 1]) con.write("\n\r");
   }
   if (print_choice("  <<  Hit any key to return  >>  ")) print_parameters();

@@ -53,6 +53,9 @@ TEST_F(AbsurdLoads, EveryOutputEndsAndShowsNoGarbage) {
     EXPECT_FALSE(has_garbage(parameters_printout_text()));
     EXPECT_THROW(show_parameters(), ScriptExhausted);
     for (int row = 7; row <= 22; ++row) EXPECT_FALSE(has_garbage(row_text(row))) << row;
+    // A long number is cut at the edge: every line keeps its own row.
+    EXPECT_EQ(text(22, 1, 24), "  Angle of Muzzle to LOS");
+    EXPECT_EQ(row_text(23), "");
     EXPECT_EQ(text(24, 67, 9), "<<Print>>");
   }
 }
