@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "ballistics/conversions.h"
+#include "ballistics/format_text.h"
 #include "ballistics/load_record.h"
 #include "entry/field_editor.h"
 #include "shell/console/colours.h"
@@ -13,11 +13,10 @@
 namespace {
 
 std::string standard_pressure_line(const LoadValues& load) {
-  char line[200];
-  std::snprintf(line, sizeof line, "If unknown, use %5.2f, ICAO standard pressure for input altitude.",
-                standard_pressure(real_number(load.altitude)));
+  std::string line = format_text("If unknown, use %5.2f, ICAO standard pressure for input altitude.",
+                                 {standard_pressure(real_number(load.altitude))});
   // An absurd altitude must not spill past the blanks that remove the line.
-  return std::string(line).substr(0, 71);
+  return line.substr(0, 71);
 }
 
 constexpr std::array<EditorField, 7> environment_fields = {{

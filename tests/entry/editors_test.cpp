@@ -282,17 +282,22 @@ TEST(StandardPressure, IcaoValues) {
 }
 
 TEST_F(EnvironmentEditor, AbsurdAltitudeKeepsTheStandardPressureLineOnItsRow) {
-  // -2e7 ft gives a pressure with some 270 digits.
+  // -2e7 ft gives a pressure with some 270 digits; -1e99 ft none that fits a double.
   for (const char* altitude : {"-2e7", "-1e99"}) {
     current_load.altitude = altitude;
     terminal_.add_text("\r\r");
     ASSERT_FALSE(run(edit_environment));
     EXPECT_EQ(text(17, 5, 16), "If unknown, use ") << altitude;
+    EXPECT_EQ(row_text(17).find("inf"), std::string::npos) << altitude;
     EXPECT_EQ(row_text(18), "") << altitude;
     terminal_.add_text("\r");
     ASSERT_FALSE(run(edit_environment));
     EXPECT_EQ(row_text(17), "") << altitude;
   }
+  current_load.altitude = "-1e99";
+  terminal_.add_text("\r\r");
+  ASSERT_FALSE(run(edit_environment));
+  EXPECT_EQ(text(17, 5, 22), "If unknown, use   ---,");
 }
 
 TEST_F(EnvironmentEditor, ArrowAndFunctionKeysDoNotMoveBetweenFields) {
