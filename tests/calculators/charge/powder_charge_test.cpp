@@ -44,6 +44,38 @@ TEST(PowderCharge, ExampleCartridge) {
   EXPECT_EQ(printed("%5.0f", *r.pressure), "46534");
 }
 
+// Figures worked out by hand for two more cartridges: a boat-tail .223
+// (column 2) and a long-seated .30-06 (column 1, slow powder).
+TEST(PowderCharge, OtherCartridgesAsPrinted) {
+  struct Case {
+    const char* name;
+    ChargeInputs in;
+    double powder_space, pressure_factor;
+    const char *powder, *depth, *expansion, *use, *load, *mass, *velocity, *pressure;
+  } cases[] = {
+      {".223 Rem. 55 gr boat-tail", {93.0, 121.5, 55.0, .750, .224, 1.760, 2.260, .080, .190, 20.0}, 26.13082176,
+       1.81, "IMR 3031.", "0.250", "7.9", "22.5", "22.47", "0.41", "3049", "46204"},
+      {".30-06 180 gr flat base", {190.0, 258.0, 180.0, 1.280, .308, 2.494, 3.250, 0, 0, 22.0}, 58.157670272, 1.715,
+       "IMR 4831/4350.", "0.524", "7.4", "50.0", "50.02", "0.28", "2530", "45569"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChargeResult r = calculate_charge(c.in);
+    EXPECT_NEAR(r.powder_space, c.powder_space, 1e-9);
+    ASSERT_NE(r.powder, nullptr);
+    EXPECT_STREQ(r.powder->text, c.powder);
+    ASSERT_TRUE(r.expansion_ratio && r.velocity && r.pressure_factor && r.pressure);
+    EXPECT_DOUBLE_EQ(*r.pressure_factor, c.pressure_factor);
+    EXPECT_EQ(printed("%2.3f", r.seating_depth), c.depth);
+    EXPECT_EQ(printed("%2.1f", *r.expansion_ratio), c.expansion);
+    EXPECT_EQ(printed("%4.1f", r.charge), c.use);
+    EXPECT_EQ(printed("%3.2f", r.charge), c.load);
+    EXPECT_EQ(printed("%2.2f", r.charge / c.in.bullet_weight), c.mass);
+    EXPECT_EQ(printed("%4.0f", *r.velocity), c.velocity);
+    EXPECT_EQ(printed("%5.0f", *r.pressure), c.pressure);
+  }
+}
+
 TEST(PowderCharge, PowderByIndexLimitsTakeTheNextRow) {
   struct Case {
     double q;
