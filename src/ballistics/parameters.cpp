@@ -105,6 +105,7 @@ void print_parameters() {
   con.clear();
   draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
   put_text("STAND BY....  PRINTING!", 3, align::centre, colour::red, colour::light_grey);
+  con.refresh();
   con.background(colour::blue);
   printer.write(parameters_printout_text());
   close_printer(printer);

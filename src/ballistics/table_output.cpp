@@ -138,6 +138,7 @@ void print_table() {
   con.clear();
   draw_box(12, 14, 11, 68, colour::yellow, colour::light_grey);
   put_text("STAND BY....  PRINTING!", 13, align::centre, colour::red, colour::light_grey);
+  con.refresh();
   con.background(colour::blue);
   printer.write(table_printout_text());
   close_printer(printer);

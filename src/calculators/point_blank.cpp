@@ -200,6 +200,7 @@ void point_blank_calculator() {
   con.write_at(18, 8, std::string(57, ' ') + "\n");
   draw_box(7, 9, 18, 59, colour::yellow, colour::black);
   put_text("Calculating... Stand By", 8, align::centre, colour::white, colour::black);
+  con.refresh();
   con.background(colour::blue);
 
   PointBlankResult result = point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);

@@ -13,6 +13,7 @@ class CursesTerminal : public Terminal {
 
   int read_key(const Screen& screen) override;
   bool key_waiting(const Screen& screen) override;
+  void show(const Screen& screen) override;
   long clock_seconds() override;
   void run_command_processor() override;
 
@@ -20,7 +21,6 @@ class CursesTerminal : public Terminal {
   void restore();
 
  private:
-  void show(const Screen& screen);
   // One key from curses within timeout_ms (-1: wait), or -1.
   int next_key(const Screen& screen, int timeout_ms);
   bool large_enough() const;

@@ -179,6 +179,7 @@ void run_program(int argc, char** argv) {
     con.clear();
     con.text_colour(colour::light_grey);
     con.write_at(22, 12, "Please Wait - Accessing File...\n");
+    con.refresh();
     load_startup();
     parse_current_load();
     derive_current_load();

@@ -96,6 +96,8 @@ TEST_F(TableOutput, PrintoutByteForByte) {
   print_table();
   EXPECT_EQ(printer.printed(), expected_file("mountain_table_printout.txt"));
   EXPECT_NE(row_text(13).find("STAND BY....  PRINTING!"), std::string::npos);
+  // The notice reached the terminal while printing, not only the grid.
+  EXPECT_NE(terminal_.shown.text(13, 1, 80).find("STAND BY....  PRINTING!"), std::string::npos);
 }
 
 TEST_F(TableOutput, EscAtThePrinterPromptPrintsNothing) {

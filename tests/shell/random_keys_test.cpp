@@ -40,6 +40,7 @@ class RandomTerminal : public Terminal {
     return random_key();
   }
   bool key_waiting(const Screen&) override { return std::uniform_int_distribution<int>(0, 3)(rng_) == 0; }
+  void show(const Screen&) override {}
   long clock_seconds() override { return clock_++; }
   void run_command_processor() override {}
 

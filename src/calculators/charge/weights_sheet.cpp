@@ -76,6 +76,7 @@ bool print_weights_sheet(int form_number, int total_forms) {
   con.write_at(2, 4, line);
   std::snprintf(line, sizeof line, "Printing form number:       %d", form_number);
   con.write_at(2, 5, line);
+  con.refresh();
   printer.write(weights_sheet());
   close_printer(printer);
   return true;
@@ -109,6 +110,7 @@ void print_sheets() {
   con.clear();
   con.text_colour(colour::yellow);
   con.write_at(30, 13, "PRINTING...Stand By!");
+  console().refresh();
   const int total = static_cast<int>(count);
   for (int k = 1; k <= total; ++k) {
     if (!print_weights_sheet(k, total)) return;

@@ -55,6 +55,7 @@ void print_group_report(const ShotGroup& group, Printer& printer) {
   con.clear();
   draw_box(12, 14, 11, 68, colour::yellow, colour::light_grey);
   put_text("STAND BY....  PRINTING!", 13, align::centre, colour::red, colour::light_grey);
+  con.refresh();
   con.background(colour::blue);
   printer.write(group_report_text(group));
 }

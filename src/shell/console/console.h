@@ -33,6 +33,8 @@ class Console {
   // A line read like read_line; the whole number at its start, or 0.
   long read_number(int max_length = 79);
   long clock() { return terminal_.clock_seconds(); }
+  // Puts what is drawn on the terminal now (reads do it themselves).
+  void refresh() { terminal_.show(screen_); }
   void run_command_processor() { terminal_.run_command_processor(); }
 
   Screen& screen() { return screen_; }

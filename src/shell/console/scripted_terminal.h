@@ -40,6 +40,7 @@ class ScriptedTerminal : public Terminal {
     }
     return !keys_.empty();
   }
+  void show(const Screen& screen) override { shown = screen; }
   long clock_seconds() override { return clock_++; }
   void run_command_processor() override { ++command_processor_runs; }
 
