@@ -131,3 +131,16 @@ TEST(TerminalE2E, NumbersKeepTheDecimalPointInADecimalCommaLocale) {
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(locales);
 }
+
+TEST(TerminalE2E, CtrlBackslashEndsLikeCtrlC) {
+  std::string dir = make_run_folder();
+  auto old_time = age_startup(dir);
+  TmuxSession t(dir, "", "", "tmux-256color", "echo $? > status.txt; stty -a > stty.txt");
+  to_main_screen(t);
+  t.send("'C-\\'");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/status.txt"), "0\n");
+  EXPECT_NE((" " + read_bytes(dir + "/stty.txt")).find(" echo "), std::string::npos);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+  std::filesystem::remove_all(dir);
+}
