@@ -57,6 +57,33 @@ int map_curses_key(int kind, wint_t ch) {
   return unicode_to_cp437(static_cast<char32_t>(ch));
 }
 
+// The PC's extended key for Alt and a letter or digit, or -1.
+int alt_key(wint_t ch) {
+  static constexpr const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int first_scan[] = {0x10, 0x1E, 0x2C};
+  if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; rows[r][i]; ++i)
+      if (ch == static_cast<wint_t>(rows[r][i])) return (first_scan[r] + i) * 0x100;
+  if (ch >= '1' && ch <= '9') return static_cast<int>(0x78 + (ch - '1')) * 0x100;
+  if (ch == '0') return 0x81 * 0x100;
+  return -1;
+}
+
+// Alt and a key arrive as Esc followed at once by that key: it is taken as
+// the PC's Alt key (never as Esc, which would quit or end a screen). A lone
+// Esc, or Esc before another Esc or a function key, stays Esc.
+int escape_or_alt() {
+  timeout(0);
+  wint_t next = 0;
+  int kind = get_wch(&next);
+  if (kind == ERR) return key::escape;
+  if (kind == OK && next != 27) return alt_key(next);
+  if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
+  else unget_wch(static_cast<wchar_t>(next));
+  return key::escape;
+}
+
 }  // namespace
 
 void install_quit_signals() {
@@ -64,12 +91,15 @@ void install_quit_signals() {
   sa.sa_handler = on_quit_signal;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGQUIT, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }
 
 CursesTerminal::CursesTerminal() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the environment: numbers are read and
+  // printed with a decimal point whatever the user's locale.
+  std::setlocale(LC_CTYPE, "");
   initscr();
   active_ = true;
   cbreak();
@@ -175,6 +205,7 @@ int CursesTerminal::next_key(const Screen& screen, int timeout_ms) {
       continue;
     }
     int code = map_curses_key(kind, ch);
+    if (kind == OK && ch == 27) code = escape_or_alt();
     if (code < 0) continue;
     if (!large_enough()) {
       // Held back until the terminal is large enough again.

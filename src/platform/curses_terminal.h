@@ -36,6 +36,6 @@ class CursesTerminal : public Terminal {
   bool full_repaint_ = false;
 };
 
-// Installed once: Ctrl-C, hang-up and termination end the program through
+// Installed once: Ctrl-C, Ctrl-\, hang-up and termination end the program through
 // the next key read, with the terminal restored and nothing written.
 void install_quit_signals();

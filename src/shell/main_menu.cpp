@@ -60,8 +60,8 @@ void draw_menu_box() {
 
 [[noreturn]] void quit_from_menu() {
   if (!save_startup()) {
-    show_message("UNABLE TO WRITE START.UP ... the file on disk is unchanged.",
-                 "Changes to the current load are lost. Hit any key to quit.");
+    show_message("UNABLE TO WRITE START.UP ... the file is unchanged.",
+                 "Changes to the load are lost. Hit any key to quit.");
   }
   quit_program();
 }

@@ -87,3 +87,60 @@ TEST(TerminalE2E, CtrlCInAnEditorRestoresTheTerminalAndWritesNothing) {
   EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
   std::filesystem::remove_all(dir);
 }
+
+TEST(TerminalE2E, AltKeysAreNotTakenAsEsc) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  // Esc would quit here; Alt keys are ignored like other extended keys.
+  t.send("M-e");
+  t.send("M-q");
+  t.send("g");
+  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  // In an editor Esc would end it before the value is typed.
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.send("M-x");
+  t.send("-l 7");
+  t.send("Enter");
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/start.up").substr(6, 6), std::string("7\0\0\0\0\0", 6));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, NumbersKeepTheDecimalPointInADecimalCommaLocale) {
+  std::string locales = make_run_folder(false);
+  run_command("localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1");
+  if (!std::filesystem::exists(locales + "/de_DE.UTF-8")) {
+    std::filesystem::remove_all(locales);
+    GTEST_SKIP() << "no German locale can be made here";
+  }
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", "LOCPATH=" + locales + " LC_ALL=de_DE.UTF-8");
+  to_main_screen(t);
+  t.capture();
+  // .409 read as 0 would leave no table; a comma would show 0,000.
+  EXPECT_NE(t.line(8).find("2820       2648       0.000       -0.00    -1.50"), std::string::npos) << t.line(8);
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(locales);
+}
+
+TEST(TerminalE2E, CtrlBackslashEndsLikeCtrlC) {
+  std::string dir = make_run_folder();
+  auto old_time = age_startup(dir);
+  TmuxSession t(dir, "", "", "tmux-256color", "echo $? > status.txt; stty -a > stty.txt");
+  to_main_screen(t);
+  t.send("'C-\\'");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/status.txt"), "0\n");
+  EXPECT_NE((" " + read_bytes(dir + "/stty.txt")).find(" echo "), std::string::npos);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+  std::filesystem::remove_all(dir);
+}

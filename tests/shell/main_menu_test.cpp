@@ -77,8 +77,11 @@ TEST_F(MainMenu, GraphsMessage) {
 TEST_F(MainMenu, UnsavableStartupFileIsReported) {
   ::unlink("start.up");
   ASSERT_EQ(::mkdir("start.up", 0700), 0);  // a folder cannot be replaced by a file
-  terminal_.add_keys({no_key, no_key, 'q', 'x'});
-  char name[] = "velocitra";
-  char* argv[] = {name, nullptr};
-  EXPECT_THROW(run_program(1, argv), ProgramExit);
+  terminal_.add_keys({no_key, 'q', 'x'});
+  EXPECT_THROW(main_menu(), ProgramExit);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  // The message fits its box, between the borders in columns 11 and 68.
+  const Screen& s = terminal_.shown;
+  EXPECT_EQ(s.text(13, 11, 58), "\xB3  UNABLE TO WRITE START.UP ... the file is unchanged.   \xB3");
+  EXPECT_EQ(s.text(14, 11, 58), "\xB3   Changes to the load are lost. Hit any key to quit.   \xB3");
 }

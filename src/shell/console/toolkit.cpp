@@ -183,6 +183,6 @@ bool open_printer(Printer& printer) {
 void close_printer(Printer& printer) {
   if (!printer.close()) {
     std::string line = cp437("Printing to " + printer.destination() + " failed.");
-    show_message(line, "The printout may be incomplete. Hit any key to continue...");
+    show_message(line, "Printout may be incomplete. Hit any key to continue...");
   }
 }

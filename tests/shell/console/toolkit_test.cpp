@@ -1,5 +1,8 @@
 #include "shell/console/toolkit.h"
 
+#include <cstdlib>
+
+#include "platform/printer.h"
 #include "shell/console/colours.h"
 #include "shell/console/keys.h"
 #include "support/screen_test.h"
@@ -154,6 +157,17 @@ TEST_F(Toolkit, PrintChoiceAndYesNo) {
   EXPECT_EQ(cell(24, 52).fg, colour::light_red);
   EXPECT_EQ(cell(24, 62).fg, colour::light_red);
   EXPECT_EQ(cell(24, 53).fg, colour::white);
+}
+
+TEST_F(Toolkit, AFailedPrintoutIsReportedInFull) {
+  ::setenv("VELOCITRA_PRINTER", "|cat >/dev/null; exit 3", 1);
+  Printer printer;
+  ASSERT_TRUE(open_printer(printer));
+  printer.write("line\n");
+  terminal_.add_keys({' '});
+  close_printer(printer);
+  ::unsetenv("VELOCITRA_PRINTER");
+  EXPECT_EQ(row_text(14), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
 }
 
 TEST_F(Toolkit, PrinterPromptEscQuits) {
