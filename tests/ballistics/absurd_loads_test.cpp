@@ -2,7 +2,7 @@
 // still end, stay in its place and show no "nan" or "inf".
 #include <gtest/gtest.h>
 
-#include "ballistics/fixture_loads.h"
+#include "support/fixture_loads.h"
 #include "ballistics/parameters.h"
 #include "ballistics/table.h"
 #include "ballistics/table_output.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ballistics/fixture_loads.h"
+#include "support/fixture_loads.h"
 #include "ballistics/output_support.h"
 #include "ballistics/trajectory.h"
 #include "platform/files.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ballistics/fixture_loads.h"
+#include "support/fixture_loads.h"
 #include "ballistics/trajectory.h"
 #include "shell/console/colours.h"
 #include "support/screen_test.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ballistics/corrections.h"
-#include "ballistics/fixture_loads.h"
+#include "support/fixture_loads.h"
 #include "ballistics/output_support.h"
 #include "ballistics/trajectory.h"
 #include "database/database_file.h"

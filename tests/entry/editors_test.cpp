@@ -8,32 +8,12 @@
 #include "entry/environment_editor.h"
 #include "entry/load_editor.h"
 #include "shell/console/keys.h"
+#include "support/fixture_loads.h"
 #include "support/screen_test.h"
 
 namespace {
 
 constexpr int blinking_yellow = 0x80 | 14;
-
-LoadTexts example_texts() {
-  LoadTexts t;
-  t.barrel_length = "24";
-  t.table_barrel_length = "24";
-  t.altitude = "0";
-  t.temperature = "59";
-  t.pressure = "29.53";
-  t.wind_speed = "0";
-  t.wind_angle = "0";
-  t.elevation_angle = "0";
-  t.step_distance = "25";
-  t.cartridge_name = ".308 Win. Spitzer Boat Tail";
-  t.muzzle_velocity = "2820";
-  t.bullet_diameter = ".308";
-  t.ballistic_coefficient = ".409";
-  t.bullet_weight = "150";
-  t.sight_height = "1.5";
-  t.zero_range = "100";
-  return t;
-}
 
 void expect_numbers_match_texts(const LoadValues& load) {
   LoadValues fresh = load;
@@ -58,7 +38,7 @@ class EditorTest : public ScreenTest {
  protected:
   EditorTest() {
     current_load = CurrentLoad{};
-    static_cast<LoadTexts&>(current_load) = example_texts();
+    static_cast<LoadTexts&>(current_load) = example_load();
     parse_current_load();
     comparison_load = ComparisonLoad{};
   }
@@ -145,7 +125,7 @@ TEST_F(EnvironmentEditor, RangesAndTheirBounds) {
       {6, &LoadTexts::step_distance, "a25", false},
   };
   for (const Case& c : cases) {
-    static_cast<LoadTexts&>(current_load) = example_texts();
+    static_cast<LoadTexts&>(current_load) = example_load();
     current_load.*c.text = c.value;
     con_.clear();
     enters(c.field + 1);
@@ -171,7 +151,7 @@ TEST_F(EnvironmentEditor, EnterEverywhereKeepsTextsAndRefreshesNumbers) {
   current_load.pressure_inhg = 777;
   enters(7);
   ASSERT_TRUE(run(edit_environment));
-  LoadTexts expected = example_texts();
+  LoadTexts expected = example_load();
   expected.altitude = "4999";
   EXPECT_EQ(pack_load(current_load), pack_load(expected));
   EXPECT_EQ(current_load.altitude_band, 4000);
@@ -264,7 +244,7 @@ TEST_F(EnvironmentEditor, StandardPressureLineWhileThePressureIsEdited) {
   EXPECT_EQ(cell(17, 5).bg, 1);
   expect_marker_on(9);
 
-  static_cast<LoadTexts&>(current_load) = example_texts();
+  static_cast<LoadTexts&>(current_load) = example_load();
   terminal_.add_text("5000\r\r\r");
   ASSERT_FALSE(run(edit_environment));
   EXPECT_EQ(row_text(17), "");
@@ -378,7 +358,7 @@ TEST_F(LoadEditor, RangesAndTheirBounds) {
       {7, &LoadTexts::zero_range, "0", false},
   };
   for (const Case& c : cases) {
-    static_cast<LoadTexts&>(current_load) = example_texts();
+    static_cast<LoadTexts&>(current_load) = example_load();
     current_load.*c.text = c.value;
     con_.clear();
     enters(c.field + 1);
@@ -416,7 +396,7 @@ TEST_F(LoadEditor, EnterEverywhereKeepsTextsAndLeavesTheScreenStanding) {
   current_load.zero_range_yd = 9;
   enters(9);
   ASSERT_TRUE(run(edit_load));
-  EXPECT_EQ(pack_load(current_load), pack_load(example_texts()));
+  EXPECT_EQ(pack_load(current_load), pack_load(example_load()));
   expect_numbers_match_texts(current_load);
   EXPECT_EQ(escape_flag, 0);
   // Not cleared: the caller redraws. The name's marker stays.
@@ -461,7 +441,7 @@ TEST_F(LoadEditor, HintsOnlyWhileTheirFieldIsEdited) {
   const std::pair<int, const char*> cases[] = {
       {0, ""}, {1, ""}, {2, bc_hint}, {3, ""}, {4, ""}, {5, barrel_hint}, {6, ""}, {7, ""}, {8, ""}};
   for (auto [field, hint] : cases) {
-    static_cast<LoadTexts&>(current_load) = example_texts();
+    static_cast<LoadTexts&>(current_load) = example_load();
     con_.clear();
     enters(field);
     ASSERT_FALSE(run(edit_load));
@@ -519,7 +499,7 @@ TEST_F(SecondLoadEditors, EnvironmentOnTheComparisonLoad) {
   EXPECT_EQ(cell(22, 9).bg, 7);
 
   // Any altitude is taken; the current load is left alone.
-  static_cast<LoadTexts&>(current_load) = example_texts();
+  static_cast<LoadTexts&>(current_load) = example_load();
   comparison_load.altitude = "20000";
   terminal_.add_text("\r\r\r\r\r\r\r");
   ASSERT_TRUE(run([] { edit_environment_second(false); }));
@@ -549,7 +529,7 @@ TEST_F(SecondLoadEditors, LoadOnTheComparisonLoad) {
   EXPECT_EQ(comparison_load.table_barrel_length_in, 4);
   EXPECT_EQ(comparison_load.cartridge_name, "Load two. Spitzer Boat Tail");
   expect_numbers_match_texts(comparison_load);
-  EXPECT_EQ(pack_load(current_load), pack_load(example_texts()));
+  EXPECT_EQ(pack_load(current_load), pack_load(example_load()));
 }
 
 TEST_F(SecondLoadEditors, KeepTheRangesWithoutHintsOrStandardPressure) {
@@ -567,7 +547,7 @@ TEST_F(SecondLoadEditors, KeepTheRangesWithoutHintsOrStandardPressure) {
       {false, 2, &LoadTexts::ballistic_coefficient, ".049", 60},
   };
   for (const Case& c : cases) {
-    static_cast<LoadTexts&>(comparison_load) = example_texts();
+    static_cast<LoadTexts&>(comparison_load) = example_load();
     comparison_load.*c.text = c.value;
     con_.clear();
     enters(c.field + 1);
@@ -586,7 +566,7 @@ TEST_F(SecondLoadEditors, KeepTheRangesWithoutHintsOrStandardPressure) {
   ASSERT_TRUE(run([] { edit_environment_second(false); }));
   EXPECT_EQ(comparison_load.altitude_band, 15000);
   EXPECT_EQ(escape_flag, 0);
-  EXPECT_EQ(pack_load(current_load), pack_load(example_texts()));
+  EXPECT_EQ(pack_load(current_load), pack_load(example_load()));
 }
 
 }  // namespace
