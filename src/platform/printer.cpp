@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,13 +21,18 @@ bool Printer::open() {
   reason_.clear();
   if (destination_[0] == '|') {
     if (destination_.find_first_not_of(" \t", 1) == std::string::npos) {
-      reason_ = "no printer command is given";
+      reason_ = "No printer command is given";
       return false;
     }
     pipe_ = true;
   } else {
     pipe_ = false;
-    if (::access(destination_.c_str(), F_OK) == 0) {
+    struct stat st{};
+    if (::stat(destination_.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        reason_ = std::strerror(EISDIR);
+        return false;
+      }
       if (::access(destination_.c_str(), W_OK) != 0) {
         reason_ = std::strerror(errno);
         return false;

@@ -175,8 +175,8 @@ void show_message(std::string_view line1, std::string_view line2) {
 
 bool open_printer(Printer& printer) {
   if (printer.open()) return true;
-  std::string line = cp437("Cannot print to " + printer.destination() + ": " + printer.reason());
-  show_message(line, "Nothing was printed. Hit any key to continue...");
+  show_message(cp437("Cannot print to " + printer.destination()),
+               cp437(printer.reason() + ". Hit any key to continue..."));
   return false;
 }
 

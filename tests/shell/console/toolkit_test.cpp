@@ -170,6 +170,24 @@ TEST_F(Toolkit, AFailedPrintoutIsReportedInFull) {
   EXPECT_EQ(row_text(14), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
 }
 
+TEST_F(Toolkit, AnUnusablePrinterSaysWhereAndWhy) {
+  struct Case {
+    const char* destination;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"/tmp", "Is a directory"}, Case{"/no-such-folder/x", "No such file or directory"},
+                        Case{"|  ", "No printer command is given"}}) {
+    ::setenv("VELOCITRA_PRINTER", c.destination, 1);
+    Printer printer;
+    terminal_.add_keys({' '});
+    EXPECT_FALSE(open_printer(printer)) << c.destination;
+    EXPECT_NE(row_text(13).find(std::string("Cannot print to ") + c.destination), std::string::npos) << row_text(13);
+    EXPECT_NE(row_text(14).find(std::string(c.reason) + ". Hit any key to continue..."), std::string::npos)
+        << row_text(14);
+  }
+  ::unsetenv("VELOCITRA_PRINTER");
+}
+
 TEST_F(Toolkit, PrinterPromptEscQuits) {
   terminal_.add_keys({key::escape, ' '});
   EXPECT_FALSE(printer_prompt());
