@@ -70,6 +70,14 @@ int alt_key(wint_t ch) {
   return -1;
 }
 
+// Reads the rest of an Esc [ sequence, up to its final byte.
+void skip_sequence_parameters() {
+  for (int i = 0; i < 16; ++i) {
+    wint_t ch = 0;
+    if (get_wch(&ch) != OK || ch < 0x20 || ch > 0x3F) return;
+  }
+}
+
 // Alt and a key arrive as Esc followed at once by that key: it is taken as
 // the PC's Alt key (never as Esc, which would quit or end a screen). A lone
 // Esc, or Esc before another Esc or a function key, stays Esc.
@@ -78,6 +86,21 @@ int escape_or_alt() {
   wint_t next = 0;
   int kind = get_wch(&next);
   if (kind == ERR) return key::escape;
+  if (kind == OK && (next == '[' || next == 'O')) {
+    // A key sequence the terminal description does not know (Esc [ ... final
+    // byte, or Esc O and one byte): ignored whole, so that none of it arrives
+    // as typed characters.
+    wint_t more = 0;
+    int more_kind = get_wch(&more);
+    if (more_kind == ERR) return alt_key(next);
+    if (more_kind == KEY_CODE_YES || more == 27) {
+      if (more_kind == KEY_CODE_YES) ungetch(static_cast<int>(more));
+      else unget_wch(static_cast<wchar_t>(more));
+      return alt_key(next);
+    }
+    if (next == '[' && more >= 0x20 && more <= 0x3F) skip_sequence_parameters();
+    return -1;
+  }
   if (kind == OK && next != 27) return alt_key(next);
   if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
   else unget_wch(static_cast<wchar_t>(next));
