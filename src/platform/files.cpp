@@ -89,14 +89,23 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+namespace {
+// Removes a temporary file, keeping errno for the failure being reported.
+void remove_temporary(const std::string& temp) {
+  int error = errno;
+  ::unlink(temp.c_str());
+  errno = error;
+}
+}  // namespace
+
 bool replace_file(const std::string& path, const std::string& bytes) {
   std::string temp = folder_of(path) + "/.velotra-" + std::to_string(::getpid()) + ".tmp";
   if (!write_new_file(temp, bytes)) {
-    ::unlink(temp.c_str());
+    remove_temporary(temp);
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+    remove_temporary(temp);
     return false;
   }
   return true;

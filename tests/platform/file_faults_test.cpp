@@ -1,6 +1,10 @@
-// A full disk while the program writes: what is on disk stays whole and the
+// A full disk or a failed write: what is on disk stays whole and the
 // user is told.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "ballistics/load_record.h"
 #include "ballistics/table_output.h"
@@ -54,4 +58,25 @@ TEST_F(FileFaults, ATableWrittenToADeviceIsNotAFailure) {
   terminal_.add_keys({key::enter});
   write_table_file();
   EXPECT_EQ(terminal_.keys_left(), 0u) << "no message was shown";
+}
+
+TEST(Files, AFailedReplacementReportsItsOwnReason) {
+  TempDir dir;
+  ASSERT_TRUE(write_new_file("start.up", "old"));
+  // No file can be opened: the temporary file cannot be made (as in a
+  // folder the user may not write to), and cleaning up must not change why.
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  int lowest_free = ::dup(0);
+  ::close(lowest_free);
+  rlimit none = old;
+  none.rlim_cur = static_cast<rlim_t>(lowest_free);
+  setrlimit(RLIMIT_NOFILE, &none);
+  errno = 0;
+  bool replaced = replace_file("start.up", "new");
+  int reason = errno;
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(reason, EMFILE);
+  EXPECT_EQ(*read_whole_file("start.up"), "old");
 }
