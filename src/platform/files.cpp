@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -98,7 +99,19 @@ void remove_temporary(const std::string& temp) {
 }
 }  // namespace
 
-bool replace_file(const std::string& path, const std::string& bytes) {
+std::string link_target(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+bool replace_file(const std::string& name, const std::string& bytes) {
+  // Through a symbolic link the file it leads to is replaced, not the link.
+  std::string path = link_target(name);
   std::string temp = folder_of(path) + "/.velotra-" + std::to_string(::getpid()) + ".tmp";
   if (!write_new_file(temp, bytes)) {
     remove_temporary(temp);

@@ -16,8 +16,11 @@ std::optional<std::string> read_whole_file(const std::string& path);
 long long file_size(const std::string& path);
 bool file_exists(const std::string& path);
 
+// The file a symbolic link leads to; any other path as it is.
+std::string link_target(const std::string& path);
 // Writes a temporary file beside path, flushes it to disk and renames it over
-// path. On failure the old file is untouched and false is returned.
+// path (over the file a symbolic link leads to, keeping the link). On failure
+// the old file is untouched and false is returned.
 bool replace_file(const std::string& path, const std::string& bytes);
 // replace_file for a regular file or a new name; anything else (a device,
 // a pipe) is written directly.

@@ -2,6 +2,7 @@
 // user is told.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,4 +80,16 @@ TEST(Files, AFailedReplacementReportsItsOwnReason) {
   EXPECT_FALSE(replaced);
   EXPECT_EQ(reason, EMFILE);
   EXPECT_EQ(*read_whole_file("start.up"), "old");
+}
+
+TEST(Files, ReplacingThroughASymbolicLinkKeepsTheLink) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("loads", 0755), 0);
+  ASSERT_TRUE(write_new_file("loads/start.up", "old"));
+  ASSERT_EQ(::symlink("loads/start.up", "start.up"), 0);
+  ASSERT_TRUE(replace_file("start.up", "new"));
+  struct stat st{};
+  ASSERT_EQ(::lstat("start.up", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(*read_whole_file("loads/start.up"), "new");
 }
