@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +129,13 @@ CursesTerminal::CursesTerminal() {
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S must not stop the output (the program would look hung until Ctrl-Q).
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   keypad(stdscr, TRUE);
   set_escdelay(25);
   if (has_colors()) {

@@ -164,3 +164,17 @@ TEST(TerminalE2E, KeySequencesTheTerminalDescriptionDoesNotKnowAreIgnoredWhole) 
   EXPECT_EQ(read_bytes(dir + "/start.up").substr(6, 6), std::string("7\0\0\0\0\0", 6));
   std::filesystem::remove_all(dir);
 }
+
+TEST(TerminalE2E, CtrlSDoesNotFreezeTheScreen) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("C-s");
+  t.send("g");
+  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build", 3s));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
