@@ -58,8 +58,15 @@ std::string resolve_name(const std::string& name) {
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+  // A device or a pipe (a start.up linked to /dev/zero) could be read without
+  // end, or block: only plain files are read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   char buf[65536];
   for (;;) {

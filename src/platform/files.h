@@ -10,7 +10,8 @@
 // same folder whose name differs only in letter case.
 std::string resolve_name(const std::string& name);
 
-// The whole file, or nothing when it cannot be opened or read.
+// The whole file, or nothing when it cannot be opened or read or is not a
+// plain file.
 std::optional<std::string> read_whole_file(const std::string& path);
 // Size in bytes, or -1 when the file does not exist.
 long long file_size(const std::string& path);

@@ -93,3 +93,13 @@ TEST(Files, ReplacingThroughASymbolicLinkKeepsTheLink) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(*read_whole_file("loads/start.up"), "new");
 }
+
+TEST(Files, OnlyPlainFilesAreReadWhole) {
+  TempDir dir;
+  // /dev/zero would never end; a pipe with no writer would block.
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  ASSERT_EQ(::mkdir("folder", 0755), 0);
+  for (const char* path : {"/dev/zero", "pipe", "folder", "missing"}) EXPECT_FALSE(read_whole_file(path)) << path;
+  ASSERT_TRUE(write_new_file("plain", "bytes"));
+  EXPECT_EQ(read_whole_file("plain"), "bytes");
+}
