@@ -124,7 +124,7 @@ bool replace_file(const std::string& name, const std::string& bytes) {
     remove_temporary(temp);
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!rename_over(temp, path)) {
     remove_temporary(temp);
     return false;
   }
@@ -162,5 +162,12 @@ bool append_record(const std::string& path, const std::string& record) {
 }
 
 bool rename_over(const std::string& from, const std::string& to) {
+  struct stat st{};
+  if (::stat(to.c_str(), &st) == 0) {
+    // A file the user may not write to is not replaced behind his back, and
+    // a replaced file keeps its permissions.
+    if (::access(to.c_str(), W_OK) != 0) return false;
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return false;
+  }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -33,7 +33,8 @@ bool append_to_file(const std::string& path, const std::string& bytes);
 // records (a copy cut short) would put the record out of step with all the
 // others: it is rewritten safely with its whole records and the new one.
 bool append_record(const std::string& path, const std::string& record);
-// Renames from over to in one step; false on failure.
+// Renames from over to in one step; an existing to keeps its permissions, and
+// one the user may not write to is left as it is. False on failure.
 bool rename_over(const std::string& from, const std::string& to);
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);

@@ -103,3 +103,19 @@ TEST(Files, OnlyPlainFilesAreReadWhole) {
   ASSERT_TRUE(write_new_file("plain", "bytes"));
   EXPECT_EQ(read_whole_file("plain"), "bytes");
 }
+
+TEST(Files, AReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  ASSERT_TRUE(write_new_file("start.up", "old"));
+  ASSERT_EQ(::chmod("start.up", 0600), 0);
+  ASSERT_TRUE(replace_file("start.up", "new"));
+  struct stat st{};
+  ASSERT_EQ(::stat("start.up", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(*read_whole_file("start.up"), "new");
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  ASSERT_EQ(::chmod("start.up", 0400), 0);
+  EXPECT_FALSE(replace_file("start.up", "newer"));
+  EXPECT_EQ(*read_whole_file("start.up"), "new");
+}
