@@ -108,6 +108,36 @@ int escape_or_alt() {
   return key::escape;
 }
 
+// A cell's glyph where the locale's character set has no box drawing or
+// blocks (the C locale): the terminal's line-drawing set, or the nearest
+// plain character.
+chtype narrow_glyph(uint8_t ch) {
+  if (ch >= 32 && ch < 127) return ch;
+  switch (cp437_to_unicode(ch)) {
+    case U'─': case U'═': return ACS_HLINE;
+    case U'│': case U'║': return ACS_VLINE;
+    case U'┌': case U'╔': return ACS_ULCORNER;
+    case U'┐': case U'╗': return ACS_URCORNER;
+    case U'└': case U'╚': return ACS_LLCORNER;
+    case U'┘': case U'╝': return ACS_LRCORNER;
+    case U'┼': case U'╬': return ACS_PLUS;
+    case U'├': case U'╠': return ACS_LTEE;
+    case U'┤': case U'╣': return ACS_RTEE;
+    case U'┬': case U'╦': return ACS_TTEE;
+    case U'┴': case U'╩': return ACS_BTEE;
+    case U'█': case U'▀': case U'▄': case U'▌': case U'▐': return ACS_BLOCK;
+    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
+    case U'°': return ACS_DEGREE;
+    case U'±': return ACS_PLMINUS;
+    case U'↑': return ACS_UARROW;
+    case U'↓': return ACS_DARROW;
+    case U'←': return ACS_LARROW;
+    case U'→': return ACS_RARROW;
+    case U'·': case U'∙': case U'•': return ACS_BULLET;
+    default: return ch == 0 ? ' ' : '?';
+  }
+}
+
 }  // namespace
 
 void install_quit_signals() {
@@ -124,6 +154,7 @@ CursesTerminal::CursesTerminal() {
   // Only the character set comes from the environment: numbers are read and
   // printed with a decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
+  unicode_ = MB_CUR_MAX > 1;
   initscr();
   active_ = true;
   cbreak();
@@ -205,6 +236,10 @@ void CursesTerminal::show(const Screen& screen) {
         attrs |= A_BOLD;
       }
       if (cell.blink) attrs |= A_BLINK;
+      if (!unicode_) {
+        mvaddch(r - 1, c - 1, narrow_glyph(cell.ch) | attrs | static_cast<chtype>(COLOR_PAIR(pair_of(fg, cell.bg))));
+        continue;
+      }
       wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437_to_unicode(cell.ch)), 0};
       cchar_t cc;
       setcchar(&cc, wc, attrs, pair_of(fg, cell.bg), nullptr);

@@ -178,3 +178,16 @@ TEST(TerminalE2E, CtrlSDoesNotFreezeTheScreen) {
   EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);
 }
+
+TEST(TerminalE2E, ACLocaleDrawsBoxesWithTheTerminalsLineDrawingSet) {
+  std::string dir = make_run_folder();
+  // The C locale has no box-drawing characters: the boxes would be blank.
+  TmuxSession t(dir, "", "LANG=C LC_ALL=C");
+  to_main_screen(t);
+  // Shift-out, then the title box's corner and lines in the line-drawing set.
+  std::string with_charset = run_command("tmux -L " + t.socket() + " capture-pane -p -e -t 0");
+  EXPECT_NE(with_charset.find("\x0elqqqqqqqqqq"), std::string::npos) << with_charset;
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
