@@ -100,6 +100,8 @@ TEST(Files, OnlyPlainFilesAreReadWhole) {
   ASSERT_EQ(::mkfifo("pipe", 0644), 0);
   ASSERT_EQ(::mkdir("folder", 0755), 0);
   for (const char* path : {"/dev/zero", "pipe", "folder", "missing"}) EXPECT_FALSE(read_whole_file(path)) << path;
+  read_whole_file("folder");
+  EXPECT_EQ(errno, EISDIR) << "the reason shown for a folder";
   ASSERT_TRUE(write_new_file("plain", "bytes"));
   EXPECT_EQ(read_whole_file("plain"), "bytes");
 }
