@@ -301,7 +301,12 @@ bool CursesTerminal::key_waiting(const Screen& screen) {
   return !pending_.empty() && large_enough();
 }
 
-long CursesTerminal::clock_seconds() { return static_cast<long>(std::time(nullptr)); }
+long CursesTerminal::clock_seconds() {
+  // The pauses count seconds that pass: a wall clock set back would stretch them.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec);
+}
 
 void CursesTerminal::run_command_processor() {
   const char* env = std::getenv("SHELL");
