@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,11 @@ bool Printer::open() {
     pipe_ = true;
   } else {
     pipe_ = false;
+    struct stat st{};
+    if (::stat(destination_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      reason_ = std::strerror(EISDIR);
+      return false;
+    }
     if (::access(destination_.c_str(), F_OK) == 0) {
       if (::access(destination_.c_str(), W_OK) != 0) {
         reason_ = std::strerror(errno);

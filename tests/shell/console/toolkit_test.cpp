@@ -170,6 +170,15 @@ TEST_F(Toolkit, AFailedPrintoutIsReportedInFull) {
   EXPECT_EQ(row_text(14), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
 }
 
+TEST_F(Toolkit, AFolderAsPrinterIsRefusedBeforeAnythingIsPrinted) {
+  ::setenv("VELOCITRA_PRINTER", "/tmp", 1);
+  Printer printer;
+  terminal_.add_keys({' '});
+  EXPECT_FALSE(open_printer(printer));
+  ::unsetenv("VELOCITRA_PRINTER");
+  EXPECT_NE(row_text(13).find("Cannot print to /tmp: Is a directory"), std::string::npos);
+}
+
 TEST_F(Toolkit, PrinterPromptEscQuits) {
   terminal_.add_keys({key::escape, ' '});
   EXPECT_FALSE(printer_prompt());
