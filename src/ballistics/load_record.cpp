@@ -27,7 +27,9 @@ LoadTexts unpack_load(std::string_view bytes) {
     for (size_t i = 0; i < f.width - 1; ++i) {
       size_t at = f.offset + i;
       if (at >= bytes.size() || bytes[at] == '\0') break;
-      t.push_back(bytes[at]);
+      // A line end cannot be typed into a field; from a damaged file it would
+      // move the rest of the text off its row, so it reads as a blank.
+      t.push_back(bytes[at] == '\n' || bytes[at] == '\r' ? ' ' : bytes[at]);
     }
   }
   return texts;

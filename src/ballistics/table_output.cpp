@@ -1,5 +1,7 @@
 #include "ballistics/table_output.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,8 +9,10 @@
 #include "ballistics/load_record.h"
 #include "ballistics/table.h"
 #include "ballistics/trajectory.h"
+#include "database/database_file.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "rifle/rifle_file.h"
 #include "shell/console/colours.h"
 #include "shell/console/console.h"
 #include "shell/console/cp437.h"
@@ -33,6 +37,14 @@ std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The program's own files: a table written over one would destroy it.
+bool is_data_file(const std::string& name) {
+  std::string base = name.substr(name.rfind('/') + 1);
+  for (const char* own : {startup_file_name, rifle_file_name, backup_file_name, temporary_file_name})
+    if (::strcasecmp(base.c_str(), own) == 0) return true;
+  return base.size() >= 4 && ::strcasecmp(base.c_str() + base.size() - 4, ".dta") == 0;
 }
 
 }  // namespace
@@ -115,8 +127,9 @@ void write_table_file() {
   escape_flag = 0;
   if (!name.empty()) table_file_name = name;
   set_zero_drop();
-  if (!save_file(utf8_from_cp437(table_file_name), table_file_text())) {
-    std::string reason = std::strerror(errno);
+  bool data_file = is_data_file(table_file_name);
+  if (data_file || !save_file(utf8_from_cp437(table_file_name), table_file_text())) {
+    std::string reason = data_file ? "a data file" : std::strerror(errno);
     con.background(colour::blue);
     show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,
                  "The table was not saved. Hit any key to continue...");

@@ -115,11 +115,17 @@ RemovalResult remove_record(const std::string& file_name, long long position) {
     if (r == position) continue;
     kept.append(*bytes, static_cast<size_t>(r - 1) * database_record_size, database_record_size);
   }
+  // A database reached through a symbolic link is rewritten where it lives;
+  // the link stays.
+  std::string target = link_target(file_name);
+  std::string temp = target == file_name
+                         ? std::string(temporary_file_name)
+                         : (std::filesystem::path(target).parent_path() / temporary_file_name).string();
   errno = 0;
-  if (!write_new_file(temporary_file_name, kept) || !rename_over(temporary_file_name, file_name)) {
+  if (!write_new_file(temp, kept) || !rename_over(temp, target)) {
     result.outcome = RemovalResult::failed;
     result.reason = reason_of(errno ? errno : EIO);
-    if (is_plain_file(temporary_file_name)) ::unlink(temporary_file_name);
+    if (is_plain_file(temp)) ::unlink(temp.c_str());
     return result;
   }
   result.outcome = RemovalResult::removed;

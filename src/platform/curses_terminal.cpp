@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,14 @@ int alt_key(wint_t ch) {
   return -1;
 }
 
+// Reads the rest of an Esc [ sequence, up to its final byte.
+void skip_sequence_parameters() {
+  for (int i = 0; i < 16; ++i) {
+    wint_t ch = 0;
+    if (get_wch(&ch) != OK || ch < 0x20 || ch > 0x3F) return;
+  }
+}
+
 // Alt and a key arrive as Esc followed at once by that key: it is taken as
 // the PC's Alt key (never as Esc, which would quit or end a screen). A lone
 // Esc, or Esc before another Esc or a function key, stays Esc.
@@ -78,10 +87,55 @@ int escape_or_alt() {
   wint_t next = 0;
   int kind = get_wch(&next);
   if (kind == ERR) return key::escape;
+  if (kind == OK && (next == '[' || next == 'O')) {
+    // A key sequence the terminal description does not know (Esc [ ... final
+    // byte, or Esc O and one byte): ignored whole, so that none of it arrives
+    // as typed characters.
+    wint_t more = 0;
+    int more_kind = get_wch(&more);
+    if (more_kind == ERR) return alt_key(next);
+    if (more_kind == KEY_CODE_YES || more == 27) {
+      if (more_kind == KEY_CODE_YES) ungetch(static_cast<int>(more));
+      else unget_wch(static_cast<wchar_t>(more));
+      return alt_key(next);
+    }
+    if (next == '[' && more >= 0x20 && more <= 0x3F) skip_sequence_parameters();
+    return -1;
+  }
   if (kind == OK && next != 27) return alt_key(next);
   if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
   else unget_wch(static_cast<wchar_t>(next));
   return key::escape;
+}
+
+// A cell's glyph where the locale's character set has no box drawing or
+// blocks (the C locale): the terminal's line-drawing set, or the nearest
+// plain character.
+chtype narrow_glyph(uint8_t ch) {
+  if (ch >= 32 && ch < 127) return ch;
+  switch (cp437_to_unicode(ch)) {
+    case U'─': case U'═': return ACS_HLINE;
+    case U'│': case U'║': return ACS_VLINE;
+    case U'┌': case U'╔': return ACS_ULCORNER;
+    case U'┐': case U'╗': return ACS_URCORNER;
+    case U'└': case U'╚': return ACS_LLCORNER;
+    case U'┘': case U'╝': return ACS_LRCORNER;
+    case U'┼': case U'╬': return ACS_PLUS;
+    case U'├': case U'╠': return ACS_LTEE;
+    case U'┤': case U'╣': return ACS_RTEE;
+    case U'┬': case U'╦': return ACS_TTEE;
+    case U'┴': case U'╩': return ACS_BTEE;
+    case U'█': case U'▀': case U'▄': case U'▌': case U'▐': return ACS_BLOCK;
+    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
+    case U'°': return ACS_DEGREE;
+    case U'±': return ACS_PLMINUS;
+    case U'↑': return ACS_UARROW;
+    case U'↓': return ACS_DARROW;
+    case U'←': return ACS_LARROW;
+    case U'→': return ACS_RARROW;
+    case U'·': case U'∙': case U'•': return ACS_BULLET;
+    default: return ch == 0 ? ' ' : '?';
+  }
 }
 
 }  // namespace
@@ -100,11 +154,19 @@ CursesTerminal::CursesTerminal() {
   // Only the character set comes from the environment: numbers are read and
   // printed with a decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
+  unicode_ = MB_CUR_MAX > 1;
   initscr();
   active_ = true;
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S must not stop the output (the program would look hung until Ctrl-Q).
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   keypad(stdscr, TRUE);
   set_escdelay(25);
   if (has_colors()) {
@@ -174,6 +236,10 @@ void CursesTerminal::show(const Screen& screen) {
         attrs |= A_BOLD;
       }
       if (cell.blink) attrs |= A_BLINK;
+      if (!unicode_) {
+        mvaddch(r - 1, c - 1, narrow_glyph(cell.ch) | attrs | static_cast<chtype>(COLOR_PAIR(pair_of(fg, cell.bg))));
+        continue;
+      }
       wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437_to_unicode(cell.ch)), 0};
       cchar_t cc;
       setcchar(&cc, wc, attrs, pair_of(fg, cell.bg), nullptr);
@@ -235,7 +301,12 @@ bool CursesTerminal::key_waiting(const Screen& screen) {
   return !pending_.empty() && large_enough();
 }
 
-long CursesTerminal::clock_seconds() { return static_cast<long>(std::time(nullptr)); }
+long CursesTerminal::clock_seconds() {
+  // The pauses count seconds that pass: a wall clock set back would stretch them.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec);
+}
 
 void CursesTerminal::run_command_processor() {
   const char* env = std::getenv("SHELL");

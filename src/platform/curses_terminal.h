@@ -34,6 +34,7 @@ class CursesTerminal : public Terminal {
   short pair_of(int fg, int bg) const;
   ColourMode colour_mode_ = ColourMode::none;
   bool full_repaint_ = false;
+  bool unicode_ = true;  // the locale can show every glyph of the grid
 };
 
 // Installed once: Ctrl-C, Ctrl-\, hang-up and termination end the program through

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -57,8 +58,16 @@ std::string resolve_name(const std::string& name) {
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+  // A device or a pipe (a start.up linked to /dev/zero) could be read without
+  // end, or block: only plain files are read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return std::nullopt;
+  }
   std::string bytes;
   char buf[65536];
   for (;;) {
@@ -89,14 +98,35 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
-bool replace_file(const std::string& path, const std::string& bytes) {
+namespace {
+// Removes a temporary file, keeping errno for the failure being reported.
+void remove_temporary(const std::string& temp) {
+  int error = errno;
+  ::unlink(temp.c_str());
+  errno = error;
+}
+}  // namespace
+
+std::string link_target(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+bool replace_file(const std::string& name, const std::string& bytes) {
+  // Through a symbolic link the file it leads to is replaced, not the link.
+  std::string path = link_target(name);
   std::string temp = folder_of(path) + "/.velotra-" + std::to_string(::getpid()) + ".tmp";
   if (!write_new_file(temp, bytes)) {
-    ::unlink(temp.c_str());
+    remove_temporary(temp);
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  if (!rename_over(temp, path)) {
+    remove_temporary(temp);
     return false;
   }
   return true;
@@ -133,5 +163,12 @@ bool append_record(const std::string& path, const std::string& record) {
 }
 
 bool rename_over(const std::string& from, const std::string& to) {
+  struct stat st{};
+  if (::stat(to.c_str(), &st) == 0) {
+    // A file the user may not write to is not replaced behind his back, and
+    // a replaced file keeps its permissions.
+    if (::access(to.c_str(), W_OK) != 0) return false;
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return false;
+  }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -31,7 +31,8 @@ std::string get_slot(std::string_view bytes, size_t offset, size_t width) {
   for (size_t i = 0; i < width - 1; ++i) {
     size_t at = offset + i;
     if (at >= bytes.size() || bytes[at] == '\0') break;
-    text.push_back(bytes[at]);
+    // As in a load record: a line end from a damaged file reads as a blank.
+    text.push_back(bytes[at] == '\n' || bytes[at] == '\r' ? ' ' : bytes[at]);
   }
   return text;
 }

@@ -66,6 +66,13 @@ TEST(LoadRecord, DamagedFieldWithoutTerminatorIsCutToItsMaximum) {
   EXPECT_EQ(t.temperature, "-10");
 }
 
+TEST(LoadRecord, LineEndsInADamagedRecordReadAsBlanks) {
+  LoadTexts damaged = sample_load();
+  damaged.cartridge_name = ".308\nWin\rX";
+  LoadRecord r = pack_load(damaged);
+  EXPECT_EQ(unpack_load(std::string_view(r.data(), r.size())).cartridge_name, ".308 Win X");
+}
+
 TEST(LoadRecord, ShortDataGivesEmptyTextsForWhatIsMissing) {
   LoadRecord r = pack_load(sample_load());
   LoadTexts t = unpack_load(std::string_view(r.data(), 40));  // ends inside the cartridge name

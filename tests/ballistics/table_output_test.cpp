@@ -82,6 +82,19 @@ TEST_F(TableOutput, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(terminal_.keys_left(), 0u);
 }
 
+TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
+  for (const char* name : {"velotra.dta", "DEER.DTA", "start.up", "rifle.dbr", "bdata.bak"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(write_new_file(name, "data"));
+    terminal_.add_text(std::string(name) + "            ");
+    terminal_.add_keys({key::enter, 'x'});
+    write_table_file();
+    EXPECT_EQ(*read_whole_file(name), "data");
+    EXPECT_NE(row_text(13).find(std::string("UNABLE TO WRITE ") + name + ": a data file"), std::string::npos);
+    EXPECT_EQ(terminal_.keys_left(), 0u);
+  }
+}
+
 TEST_F(TableOutput, TheFileComputesItsOwnZeroDrop) {
   current_load.zero_drop = 0;
   terminal_.add_keys({key::enter});

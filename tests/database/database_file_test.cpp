@@ -189,6 +189,18 @@ TEST_F(DatabaseTest, DeletingKeepsTheOtherRecordsInOrderAfterABackup) {
   EXPECT_FALSE(file_exists("velotra.tmp"));
 }
 
+TEST_F(DatabaseTest, DeletingThroughASymbolicLinkChangesTheFileItLeadsTo) {
+  ASSERT_EQ(::mkdir("loads", 0755), 0);
+  std::string three = make_database("loads/deer.dta", 3);
+  ASSERT_EQ(::symlink("loads/deer.dta", "velotra.dta"), 0);
+  ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+  struct stat st{};
+  ASSERT_EQ(::lstat("velotra.dta", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(file_bytes("loads/deer.dta"), record_bytes(three, 2) + record_bytes(three, 3));
+  EXPECT_FALSE(file_exists("loads/velotra.tmp"));
+}
+
 TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndSaysWhy) {
   std::string all = make_database("velotra.dta", 10);
   // A folder in the way of the temporary file.

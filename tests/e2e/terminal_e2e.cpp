@@ -144,3 +144,50 @@ TEST(TerminalE2E, CtrlBackslashEndsLikeCtrlC) {
   EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
   std::filesystem::remove_all(dir);
 }
+
+TEST(TerminalE2E, KeySequencesTheTerminalDescriptionDoesNotKnowAreIgnoredWhole) {
+  std::string dir = make_run_folder();
+  // vt100 knows no Alt-arrow or Shift-F5: their sequences end in letters such as A.
+  TmuxSession t(dir, "", "", "vt100");
+  to_main_screen(t);
+  t.send("M-Up");  // Esc [ 1 ; 3 A: the A must not open the target lead screen
+  t.send("S-F5");
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.send("C-Left");  // Esc [ 1 ; 5 D
+  t.send("-l 7");
+  t.send("Enter");
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(read_bytes(dir + "/start.up").substr(6, 6), std::string("7\0\0\0\0\0", 6));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, CtrlSDoesNotFreezeTheScreen) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("C-s");
+  t.send("g");
+  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build", 3s));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, ACLocaleDrawsBoxesWithTheTerminalsLineDrawingSet) {
+  std::string dir = make_run_folder();
+  // The C locale has no box-drawing characters: the boxes would be blank.
+  TmuxSession t(dir, "", "LANG=C LC_ALL=C");
+  to_main_screen(t);
+  // Shift-out, then the title box's corner and lines in the line-drawing set.
+  std::string with_charset = run_command("tmux -L " + t.socket() + " capture-pane -p -e -t 0");
+  EXPECT_NE(with_charset.find("\x0elqqqqqqqqqq"), std::string::npos) << with_charset;
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}

@@ -1,6 +1,11 @@
-// A full disk while the program writes: what is on disk stays whole and the
+// A full disk or a failed write: what is on disk stays whole and the
 // user is told.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "ballistics/load_record.h"
 #include "ballistics/table_output.h"
@@ -54,4 +59,65 @@ TEST_F(FileFaults, ATableWrittenToADeviceIsNotAFailure) {
   terminal_.add_keys({key::enter});
   write_table_file();
   EXPECT_EQ(terminal_.keys_left(), 0u) << "no message was shown";
+}
+
+TEST(Files, AFailedReplacementReportsItsOwnReason) {
+  TempDir dir;
+  ASSERT_TRUE(write_new_file("start.up", "old"));
+  // No file can be opened: the temporary file cannot be made (as in a
+  // folder the user may not write to), and cleaning up must not change why.
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  int lowest_free = ::dup(0);
+  ::close(lowest_free);
+  rlimit none = old;
+  none.rlim_cur = static_cast<rlim_t>(lowest_free);
+  setrlimit(RLIMIT_NOFILE, &none);
+  errno = 0;
+  bool replaced = replace_file("start.up", "new");
+  int reason = errno;
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(reason, EMFILE);
+  EXPECT_EQ(*read_whole_file("start.up"), "old");
+}
+
+TEST(Files, ReplacingThroughASymbolicLinkKeepsTheLink) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("loads", 0755), 0);
+  ASSERT_TRUE(write_new_file("loads/start.up", "old"));
+  ASSERT_EQ(::symlink("loads/start.up", "start.up"), 0);
+  ASSERT_TRUE(replace_file("start.up", "new"));
+  struct stat st{};
+  ASSERT_EQ(::lstat("start.up", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(*read_whole_file("loads/start.up"), "new");
+}
+
+TEST(Files, OnlyPlainFilesAreReadWhole) {
+  TempDir dir;
+  // /dev/zero would never end; a pipe with no writer would block.
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  ASSERT_EQ(::mkdir("folder", 0755), 0);
+  for (const char* path : {"/dev/zero", "pipe", "folder", "missing"}) EXPECT_FALSE(read_whole_file(path)) << path;
+  read_whole_file("folder");
+  EXPECT_EQ(errno, EISDIR) << "the reason shown for a folder";
+  ASSERT_TRUE(write_new_file("plain", "bytes"));
+  EXPECT_EQ(read_whole_file("plain"), "bytes");
+}
+
+TEST(Files, AReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  ASSERT_TRUE(write_new_file("start.up", "old"));
+  ASSERT_EQ(::chmod("start.up", 0600), 0);
+  ASSERT_TRUE(replace_file("start.up", "new"));
+  struct stat st{};
+  ASSERT_EQ(::stat("start.up", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(*read_whole_file("start.up"), "new");
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  ASSERT_EQ(::chmod("start.up", 0400), 0);
+  EXPECT_FALSE(replace_file("start.up", "newer"));
+  EXPECT_EQ(*read_whole_file("start.up"), "new");
 }

@@ -69,6 +69,12 @@ TEST(RifleRecord, OverlongTextsAreCutAndSlotsWithoutTerminatorStayInside) {
   EXPECT_EQ(full.cartridge_name, std::string(29, 'Q'));
   EXPECT_EQ(full.barrel_length, "QQ");
   EXPECT_EQ(full.comments[4], std::string(74, 'Q'));
+  // Line ends would move a text off its row.
+  RifleRecord lines = sample("a\nb");
+  lines.comments[2] = "c\rd";
+  RifleRecord read = unpack_rifle(pack_rifle(lines));
+  EXPECT_EQ(read.cartridge_name, "a b");
+  EXPECT_EQ(read.comments[2], "c d");
   // Too few bytes: the missing fields are empty.
   RifleRecord part = unpack_rifle(pack_rifle(r).substr(0, 80));
   EXPECT_EQ(part.rifle_manufacturer, "Remington");
