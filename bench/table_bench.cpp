@@ -9,30 +9,13 @@
 #include "shell/console/console.h"
 #include "shell/console/scripted_terminal.h"
 #include "shell/main_menu.h"
+#include "support/fixture_loads.h"
 
 namespace {
 
+// Every correction at work: short barrel, altitude, quartering wind, uphill.
 void example_load() {
-  current_load = {};
-  LoadTexts& t = current_load;
-  t.barrel_length = "22";
-  t.table_barrel_length = "24";
-  t.altitude = "5500";
-  t.temperature = "70";
-  t.pressure = "24.5";
-  t.wind_speed = "10";
-  t.wind_angle = "45";
-  t.elevation_angle = "15";
-  t.step_distance = "50";
-  t.cartridge_name = ".270 Winchester 130 gr SST";
-  t.muzzle_velocity = "3060";
-  t.bullet_diameter = ".277";
-  t.ballistic_coefficient = ".436";
-  t.bullet_weight = "130";
-  t.sight_height = "1.6";
-  t.zero_range = "200";
-  parse_current_load();
-  derive_current_load();
+  make_current(mountain_load());
   set_zero_drop();
 }
 

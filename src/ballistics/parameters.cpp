@@ -63,8 +63,7 @@ void show_parameters() {
   const CurrentLoad& load = current_load;
   DerivedParameters p = derived_parameters();
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(load.cartridge_name, 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box(load.cartridge_name);
   con.text_colour(colour::white);
   con.background(colour::blue);
   con.go_to(1, 7);
@@ -103,8 +102,7 @@ void print_parameters() {
   Printer printer;
   if (!open_printer(printer)) return;
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("STAND BY....  PRINTING!", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("STAND BY....  PRINTING!");
   con.refresh();
   con.background(colour::blue);
   printer.write(parameters_printout_text());

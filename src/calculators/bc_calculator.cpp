@@ -57,8 +57,7 @@ void draw_calculator_screen() {
   const CurrentLoad& load = current_load;
   con.background(colour::blue);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("BALLISTIC COEFFICIENT CALCULATOR", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("BALLISTIC COEFFICIENT CALCULATOR");
   con.text_colour(colour::white);
   con.background(colour::blue);
   con.write_at(1, 7, "    Cartridge Name:");

@@ -94,8 +94,7 @@ namespace {
 void draw_choice_screen() {
   Console& con = console();
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("MAXIMUM POINT BLANK RANGE", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("MAXIMUM POINT BLANK RANGE");
   con.background(colour::blue);
   con.text_colour(colour::white);
   con.write_at(16, 8, "Select Either                or");

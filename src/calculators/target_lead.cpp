@@ -68,8 +68,7 @@ namespace {
 void title_box() {
   Console& con = console();
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("TARGET LEAD CALCULATOR", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("TARGET LEAD CALCULATOR");
 }
 
 void draw_input_screen(const std::string& speed) {

@@ -85,8 +85,7 @@ void draw_database_screen(Mode mode, OpenFile& file, int n) {
   // Adding and deleting change the count shown and the last page.
   file.count = record_count(file.file_name);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("LOAD DATABASE", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("LOAD DATABASE");
   char status[120];
   std::snprintf(status, sizeof status, "Current file: - %s  %lld Records", file.shown_name.c_str(), file.count);
   // Row 6, above the list, where the record prompts leave it readable.
@@ -274,8 +273,7 @@ void view_record(const std::string& file_name, int n) {
   std::optional<LoadTexts> record = read_record(file_name, record_position(n, k));
   if (!record) return;
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(record->cartridge_name, 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box(record->cartridge_name);
   con.text_colour(colour::white);
   con.background(colour::blue);
   for (const auto& line : view_lines)

@@ -95,8 +95,7 @@ void show_comparison() {
   const CurrentLoad& one = current_load;
   const ComparisonLoad& two = comparison_load;
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("COMPARE TWO LOADS", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("COMPARE TWO LOADS");
   con.text_colour(colour::white);
   con.background(colour::blue);
   con.write_at(1, 7, header + "\n\r");

@@ -43,8 +43,7 @@ void draw_editor_screen(const FieldEditor& editor, LoadValues& load) {
   Console& con = console();
   con.background(colour::blue);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(editor.title, 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box(editor.title);
   for (const EditorField& f : editor.fields) {
     std::string label = std::string("    ") + f.label;
     label.resize(value_column - 1, ' ');

@@ -18,8 +18,7 @@ bool is_yes(int k) { return k == 'y' || k == 'Y'; }
 void title_box(const char* title) {
   Console& con = console();
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box(title);
   con.background(colour::blue);
   con.text_colour(colour::white);
 }

@@ -88,8 +88,7 @@ void draw_title(const char* title) {
   con.background(colour::blue);
   con.text_colour(colour::white);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box(title);
 }
 
 void draw_introduction() {
@@ -162,15 +161,7 @@ void show_result(const ChargeResult& r) {
     con.text_colour(colour::yellow);
     con.write_at(5, 20, fitted(5, "Use %4.1f grains of %s", r.charge, r.powder->text));
   }
-  con.text_colour(colour::white);
-  con.write_at(14, 24, "                           or");
-  con.background(colour::black);
-  con.write_at(14, 24, " <<Detailed Information>> ");
-  con.write_at(44, 24, " <<Return to Program>>");
-  con.text_colour(colour::light_red);
-  con.write_at(17, 24, "D");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  detail_or_return_choice();
 }
 
 // "label  number" or "label  why" when the number has no meaning.

@@ -24,8 +24,7 @@ const std::string seven_cells(7, ' ');
 void draw_input_screen() {
   Console& con = console();
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("GROUP CALCULATOR", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("GROUP CALCULATOR");
   draw_box(20, 23, 5, 75, colour::yellow, colour::light_grey);
   put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, colour::red,
            colour::light_grey);
@@ -147,8 +146,7 @@ void show_summary(const ShotGroup& g) {
   con.text_colour(colour::white);
   con.background(colour::blue);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("SUMMARY OF GROUP", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("SUMMARY OF GROUP");
   con.text_colour(colour::yellow);
   con.write_at(1, 8, "Entire Group:");
   put_text(center_line(g) + "\n\r", 10, align::left, colour::white, colour::blue);
@@ -168,16 +166,7 @@ void show_summary(const ShotGroup& g) {
     con.write(centered_line(g.first5_y, g.first5_x) + "\n\r");
     con.write(formatted("  First five shots went into %2.3f inches on centers", g.first5_size));
   }
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(14, 24, "                           or");
-  con.background(colour::black);
-  con.write_at(14, 24, " <<Detailed Information>> ");
-  con.write_at(44, 24, " <<Return to Program>>");
-  con.text_colour(colour::light_red);
-  con.write_at(17, 24, "D");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  detail_or_return_choice();
 }
 
 void show_detailed(const ShotGroup& g) {
@@ -185,8 +174,7 @@ void show_detailed(const ShotGroup& g) {
   con.text_colour(colour::white);
   con.background(colour::blue);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text("DETAILED GROUP INFORMATION", 3, align::centre, colour::red, colour::light_grey);
+  draw_title_box("DETAILED GROUP INFORMATION");
   con.text_colour(colour::cyan);
   con.write_at(1, 7, "         Shot      Vert. Px     Horiz. Px.     Center of Gp.     Gp. Size\n\r");
   con.text_colour(colour::white);

@@ -81,6 +81,11 @@ void flush_keys() {
   while (con.key_waiting()) con.read_key();
 }
 
+void draw_title_box(std::string_view title) {
+  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
+  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+}
+
 void help_frame() {
   Console& con = console();
   con.background(colour::red);
@@ -133,6 +138,20 @@ bool print_choice(std::string_view return_hint) {
   con.text_colour(colour::white);
   int k = con.read_key();
   return k == 'P' || k == 'p';
+}
+
+void detail_or_return_choice() {
+  Console& con = console();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(14, 24, "                           or");
+  con.background(colour::black);
+  con.write_at(14, 24, " <<Detailed Information>> ");
+  con.write_at(44, 24, " <<Return to Program>>");
+  con.text_colour(colour::light_red);
+  con.write_at(17, 24, "D");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
 }
 
 bool printer_prompt() {

@@ -26,6 +26,9 @@ void draw_box(int top_row, int bottom_row, int left_column, int right_column, in
 std::string edit_field(const std::string& text, int row, int column, int max_length);
 // Discards every pending key.
 void flush_keys();
+// The title box of a screen: rows 2 to 4, columns 11 to 68, yellow on light
+// grey, with the title centred on row 3 in red. White on blue afterwards.
+void draw_title_box(std::string_view title);
 // Red screen with the help title box; red text on blue current afterwards.
 void help_frame();
 // The boxed "number of the load" prompt; reads until the number is not above
@@ -35,6 +38,10 @@ int ask_load_number(int maximum);
 // "<<Print>>" on row 24 (with the screen's return hint at column 24 when one
 // is given), then one key: true for P or p.
 bool print_choice(std::string_view return_hint = {});
+// Row 24 of a result screen: " <<Detailed Information>> " or " <<Return to
+// Program>>", white on black with the D in light red. Reading the key is the
+// caller's.
+void detail_or_return_choice();
 // The "printer has paper" box and one key: false when Esc was pressed.
 bool printer_prompt();
 // The question on row 24 in red on light grey and the two choices in white
