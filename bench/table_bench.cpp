@@ -2,13 +2,13 @@
 // screen drawn onto the grid.
 #include <benchmark/benchmark.h>
 
-#include "ballistics/corrections.h"
-#include "ballistics/load_record.h"
-#include "ballistics/trajectory.h"
-#include "calculators/point_blank.h"
-#include "shell/console/console.h"
-#include "shell/console/scripted_terminal.h"
-#include "shell/main_menu.h"
+#include "load/corrections.h"
+#include "load/load_record.h"
+#include "load/trajectory.h"
+#include "screens/calculators/point_blank.h"
+#include "console/console.h"
+#include "platform/scripted_terminal.h"
+#include "program/main_menu.h"
 #include "support/fixture_loads.h"
 
 namespace {

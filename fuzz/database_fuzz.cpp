@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/database_file.h"
+#include "data/database_file.h"
 #include "platform/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ballistics/conversions.h"
-#include "ballistics/load_record.h"
+#include "load/conversions.h"
+#include "load/load_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

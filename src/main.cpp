@@ -1,9 +1,9 @@
 #include <csignal>
 
 #include "platform/curses_terminal.h"
-#include "shell/console/console.h"
-#include "shell/main_menu.h"
-#include "shell/program_exit.h"
+#include "console/console.h"
+#include "program/main_menu.h"
+#include "platform/program_exit.h"
 
 int main(int argc, char** argv) {
   // Write errors (a full disk, a closed printer pipe) are reported, not fatal.

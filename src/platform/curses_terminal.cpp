@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/console/cp437.h"
-#include "shell/console/keys.h"
-#include "shell/program_exit.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <deque>
 
-#include "shell/console/terminal.h"
+#include "console/terminal.h"
 
 class CursesTerminal : public Terminal {
  public:

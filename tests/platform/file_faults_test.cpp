@@ -7,12 +7,12 @@
 
 #include <cerrno>
 
-#include "ballistics/load_record.h"
-#include "ballistics/table_output.h"
+#include "load/load_record.h"
+#include "screens/table_output.h"
 #include "platform/files.h"
-#include "shell/console/keys.h"
-#include "shell/main_menu.h"
-#include "shell/program_exit.h"
+#include "console/keys.h"
+#include "program/main_menu.h"
+#include "platform/program_exit.h"
 #include "support/file_size_limit.h"
 #include "support/screen_test.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // Loads for the table, output and parameters tests.
 #pragma once
-#include "ballistics/corrections.h"
-#include "ballistics/load_record.h"
+#include "load/corrections.h"
+#include "load/load_record.h"
 
 // The example start.up: .308, sea level, no wind, 25-yard step.
 inline LoadTexts example_load() {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "shell/console/console.h"
-#include "shell/console/scripted_terminal.h"
-#include "shell/console/toolkit.h"
+#include "console/console.h"
+#include "platform/scripted_terminal.h"
+#include "screens/toolkit.h"
 
 class ScreenTest : public ::testing::Test {
  protected:

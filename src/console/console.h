@@ -1,0 +1,50 @@
+// The console of the program: one grid shown on one terminal. Every screen
+// draws and reads keys through console().
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+class Console {
+ public:
+  explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+  void text_colour(int colour) { screen_.set_text_colour(colour); }
+  void background(int colour) { screen_.set_background(colour); }
+  void clear() { screen_.clear(); }
+  void go_to(int column, int row) { screen_.go_to(column, row); }
+  // Code page 437 bytes.
+  void write(std::string_view bytes) { screen_.write(bytes); }
+  void write_char(uint8_t ch) { screen_.write_char(ch); }
+  // go_to, then write.
+  void write_at(int column, int row, std::string_view bytes) {
+    go_to(column, row);
+    write(bytes);
+  }
+
+  bool key_waiting() { return terminal_.key_waiting(screen_); }
+  int read_key() { return terminal_.read_key(screen_); }
+  // Echoed line input at the cursor, ended by Enter; Backspace erases.
+  // At most max_length characters are taken.
+  std::string read_line(int max_length = 79);
+  // A line read like read_line; the whole number at its start, or 0.
+  long read_number(int max_length = 79);
+  long clock() { return terminal_.clock_seconds(); }
+  // Puts what is drawn on the terminal now (reads do it themselves).
+  void refresh() { terminal_.show(screen_); }
+  void run_command_processor() { terminal_.run_command_processor(); }
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+ private:
+  Terminal& terminal_;
+  Screen screen_;
+};
+
+// The program's console; set once at start (tests set their own).
+Console& console();
+void set_console(Console* c);

@@ -1,0 +1,95 @@
+// Load databases: files of 95-byte records (a load record and a status
+// byte), read ten at a time, appended to and rewritten safely on deletion.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "load/load_record.h"
+
+constexpr size_t database_record_size = 95;
+constexpr int records_per_page = 10;
+constexpr char record_status = 'n';
+
+// A load record followed by its status byte.
+struct DatabaseRecord {
+  LoadRecord load{};
+  char status = record_status;
+};
+static_assert(sizeof(DatabaseRecord) == database_record_size);
+
+// The raw 95 bytes of a record holding these texts.
+std::string database_record_bytes(const LoadTexts& texts);
+
+inline constexpr const char* default_database_name = "velotra";
+inline constexpr const char* backup_file_name = "bdata.bak";
+inline constexpr const char* temporary_file_name = "velotra.tmp";
+
+// Stem of the database file; edited on the name prompt, "velotra" whenever no
+// database screen is open.
+extern std::string database_name;
+// Complete records found by the last read_page (0 to 10).
+extern int page_records;
+// The last read_page met the end of the file.
+extern bool page_at_end;
+void reset_database_state();
+
+// Record k of the page with index n (both as the screens count them) is this
+// record of the file, counted from 1.
+constexpr long long record_position(int n, int k) {
+  return static_cast<long long>(n) * records_per_page + k;
+}
+// Complete records in the file; 0 when it is missing or not a plain file.
+long long record_count(const std::string& file_name);
+
+// Up to ten records of page n in file order; sets page_records and
+// page_at_end. A missing file is created empty.
+std::vector<LoadTexts> read_page(const std::string& file_name, int n);
+// The record at a 1-based position, or nothing when the position lies before
+// the first record or beyond the last complete one.
+std::optional<LoadTexts> read_record(const std::string& file_name, long long position);
+// Appends the texts as a new record at the end of the file (created when
+// needed); an incomplete record at the end is dropped first. Whole record or
+// nothing. On failure the system's reason is given.
+bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr);
+
+struct RemovalResult {
+  enum Outcome { removed, no_record, failed } outcome = no_record;
+  std::string reason;  // the system's description when failed
+};
+// Removes the record at a 1-based position: the file is copied to bdata.bak,
+// the kept records go to velotra.tmp, which is flushed and renamed over the
+// file. On failure the file keeps all its records; a position that addresses
+// no record changes no file.
+RemovalResult remove_record(const std::string& file_name, long long position);
+
+// The record operations of the database screens. Those that act on a record
+// ask for its number on page n with ask_load_number(page_records).
+// Makes the record the current load (texts and numbers); false when the
+// number addressed no record.
+bool select_record(const std::string& file_name, int n);
+// Appends the current load; a failure is shown and waits for a key.
+void add_current_load(const std::string& file_name);
+// Runs the editing step on the current load (the environment editor, then the
+// load editor), then appends it as add_current_load does.
+void add_new_load(const std::string& file_name, void (*edit_current_load)());
+// Asks for a record and removes it; a failure is shown and waits for a key.
+void delete_record(const std::string& file_name, int n);
+// Copies the record into the comparison load's texts and sets the numbers
+// the comparison needs before its own derivation; false when the number
+// addressed no record.
+bool load_second_from_record(const std::string& file_name, int n);
+
+struct DatabaseFile {
+  std::string name;  // as the file system gives it
+  long long size = 0;
+};
+// The "*.dta" files of the current folder that can be opened by name (a stem
+// of one to eight characters, no blank), in name order.
+std::vector<DatabaseFile> list_database_files();
+// The file of a database name: its first word, in lower case, with ".dta";
+// an existing file whose name differs only in case is used when the
+// lower-case one does not exist. A name of only blanks gives the default.
+std::string database_file_name(const std::string& name);

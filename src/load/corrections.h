@@ -1,0 +1,53 @@
+// The working values of a load: muzzle velocity corrected for the barrel and
+// the wind along the line of fire, ballistic coefficient corrected for the air.
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "load/load_record.h"
+
+struct AltitudeRow {
+  int altitude;        // feet
+  double temperature;  // standard, degrees Fahrenheit
+  double factor;       // ballistic-coefficient factor
+  double pressure;     // standard, inches of mercury
+};
+
+using AltitudeTable = std::array<AltitudeRow, 16>;
+
+inline constexpr AltitudeTable altitude_table = {{
+    {0, 59.0, 1, 29.53},
+    {1000, 55.4, 1.032, 28.67},
+    {2000, 51.9, 1.065, 27.84},
+    {3000, 48.3, 1.099, 27.02},
+    {4000, 44.7, 1.135, 26.22},
+    {5000, 41.2, 1.171, 25.44},
+    {6000, 37.6, 1.209, 24.68},
+    {7000, 34.0, 1.247, 23.94},
+    {8000, 30.5, 1.287, 23.21},
+    {9000, 26.9, 1.329, 22.50},
+    {10000, 23.3, 1.371, 21.80},
+    {11000, 19.8, 1.415, 21.12},
+    {12000, 16.2, 1.461, 20.47},
+    {13000, 12.6, 1.508, 19.82},
+    {14000, 9.1, 1.556, 19.19},
+    {15000, 5.5, 1.606, 18.58},
+}};
+
+// Standard temperature, pressure and factor for an altitude, interpolated in
+// its band. From 15000 ft up the 15000 ft row holds; below -999 ft the first
+// two rows are extended downwards.
+AltitudeRow standard_air(int altitude_band, std::string_view altitude_text);
+// The ballistic coefficient corrected for the load's altitude, temperature and
+// pressure.
+double air_corrected_bc(const LoadValues& load);
+
+// Feet per second to take off the muzzle velocity for a barrel shorter than
+// the loading manual's (negative for a longer one).
+int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int table_barrel_in);
+// Wind component, corrected velocity and corrected ballistic coefficient.
+void derive_current_load();
+void correct_bc();
+void correct_bc_second();
+// The same for the comparison load, and its drop at its zero range.
+void derive_second_load();

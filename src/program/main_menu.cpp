@@ -1,0 +1,189 @@
+#include "program/main_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "load/corrections.h"
+#include "load/load_record.h"
+#include "screens/parameters.h"
+#include "screens/ballistics_table.h"
+#include "screens/table_output.h"
+#include "load/trajectory.h"
+#include "screens/calculators/bc_calculator.h"
+#include "screens/calculators/charge_calculator.h"
+#include "screens/calculators/group_calculator.h"
+#include "screens/calculators/point_blank.h"
+#include "screens/calculators/recoil.h"
+#include "screens/calculators/target_lead.h"
+#include "screens/calculators/zero_change.h"
+#include "screens/database_browser.h"
+#include "screens/comparison/compare_loads.h"
+#include "screens/editors/environment_editor.h"
+#include "screens/editors/load_editor.h"
+#include "screens/rifle_information.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "screens/toolkit.h"
+#include "screens/help_screens.h"
+#include "platform/program_exit.h"
+#include "program/title.h"
+
+namespace {
+
+struct HotLetter {
+  int row;
+  int column;
+  const char* letter;
+};
+
+constexpr HotLetter hot_letters[] = {
+    {21, 6, "E"},  {21, 15, "L"}, {21, 21, "P"}, {21, 29, "r"}, {21, 35, "F"}, {21, 45, "o"},
+    {21, 50, "D"}, {21, 63, "u"}, {21, 69, "h"}, {22, 7, "Z"},  {22, 14, "B"}, {22, 18, "C"},
+    {22, 31, "G"}, {22, 41, "a"}, {22, 47, "m"}, {22, 54, "S"}, {22, 63, "i"}, {22, 69, "Q"},
+};
+
+void draw_menu_box() {
+  Console& con = console();
+  draw_box(20, 23, 3, 76, colour::yellow, colour::light_grey);
+  put_text(" Environ, Load, Param, Print, File,  Recoil, Database, Groups, Charge", 21, align::centre,
+           colour::black, colour::light_grey);
+  put_text("Zero, PBR, Coefficient, Graphs, Lead, Compare, System, Rifle, Quit", 22, align::centre,
+           colour::black, colour::light_grey);
+  con.text_colour(colour::light_red);
+  con.background(colour::light_grey);
+  for (const auto& h : hot_letters) con.write_at(h.column, h.row, h.letter);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+[[noreturn]] void quit_from_menu() {
+  if (!save_startup()) {
+    show_message("UNABLE TO WRITE START.UP ... the file is unchanged.",
+                 "Changes to the load are lost. Hit any key to quit.");
+  }
+  quit_program();
+}
+
+// Runs the screen of one menu key; false when the key is not in the menu.
+bool run_menu_key(int k) {
+  if (k == key::escape) quit_from_menu();
+  if (k == key::f1) {
+    show_main_help();
+    return true;
+  }
+  if (key::is_extended(k)) return false;
+  switch (std::toupper(k)) {
+    case 'E': edit_environment(); derive_current_load(); return true;
+    case 'L': edit_load(); derive_current_load(); return true;
+    case 'P': show_parameters(); return true;
+    case 'R': print_table(); return true;
+    case 'F': write_table_file(); return true;
+    case 'O': recoil_screen(); return true;
+    case 'D': database_browser(); derive_current_load(); flush_keys(); return true;
+    case 'U': group_calculator(); console().background(colour::blue); return true;
+    case 'H': charge_calculator(); return true;
+    case 'Z': zero_change_calculator(); return true;
+    case 'B': point_blank_calculator(); return true;
+    case 'C': bc_calculator(); correct_bc(); return true;
+    case 'G': graphs_message(); return true;
+    case 'A': target_lead_screen(); return true;
+    case 'M': second_load_active = 1; compare_loads(); return true;
+    case 'S': shell_escape(); return true;
+    case 'I': rifle_information(); return true;
+    case 'Q': quit_from_menu();
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void draw_main_screen() {
+  Console& con = console();
+  con.clear();
+  draw_box(2, 4, 18, 61, colour::yellow, colour::light_grey);
+  char title[80];
+  std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
+                current_load.bullet_weight.c_str());
+  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(3, 7, "   RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT   \n");
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
+  con.text_colour(colour::white);
+  draw_table_rows(8);
+}
+
+void main_menu() {
+  Console& con = console();
+  for (;;) {
+    flush_keys();
+    draw_menu_box();
+    con.text_colour(colour::white);
+    con.background(colour::blue);
+    while (!run_menu_key(con.read_key())) con.text_colour(colour::white);
+    con.text_colour(colour::white);
+    draw_main_screen();
+  }
+}
+
+[[noreturn]] void quit_program() {
+  Console& con = console();
+  con.background(colour::black);
+  con.text_colour(colour::light_grey);
+  con.clear();
+  throw ProgramExit{};
+}
+
+void graphs_message() {
+  Console& con = console();
+  con.background(colour::blue);
+  con.clear();
+  con.text_colour(colour::yellow);
+  con.write_at(19, 12, "Graphics are not supported under this build");
+  con.write_at(1, 24, "Hit any key to continue...");
+  con.read_key();
+}
+
+void shell_escape() {
+  Console& con = console();
+  con.background(colour::black);
+  con.text_colour(colour::light_grey);
+  con.clear();
+  con.run_command_processor();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void run_program(int argc, char** argv) {
+  Console& con = console();
+  show_title();
+  std::string option = argc > 1 ? argv[1] : "";
+  for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (option == "-d" || option == "-p") {
+    load_startup();
+    parse_current_load();
+    derive_current_load();
+    flush_keys();
+    if (option == "-d") {
+      database_browser();
+      derive_current_load();
+    } else {
+      set_zero_drop();  // no main screen has been drawn yet
+      show_parameters();
+    }
+  } else {
+    con.clear();
+    con.text_colour(colour::light_grey);
+    con.write_at(22, 12, "Please Wait - Accessing File...\n");
+    con.refresh();
+    load_startup();
+    parse_current_load();
+    derive_current_load();
+  }
+  draw_main_screen();
+  main_menu();
+}

@@ -1,0 +1,35 @@
+#include "program/title.h"
+
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "screens/toolkit.h"
+
+namespace {
+// "VELOCITRA II" in block letters, four rows high.
+constexpr const char* title_rows[4] = {
+    "█ █ █▀▀ █   █▀█ █▀▀ █ ▀█▀ █▀█ ▄▀▄    █ █",
+    "█ █ █▄  █   █ █ █   █  █  █▄▀ █ █    █ █",
+    "▀▄▀ █   █   █ █ █   █  █  █ █ █▀█    █ █",
+    " ▀  █▄▄ █▄▄ █▄█ █▄▄ █  █  █ █ █ █    █ █",
+};
+}  // namespace
+
+void show_title() {
+  Console& con = console();
+  con.background(colour::red);
+  con.clear();
+  con.text_colour(colour::cyan);
+  for (int i = 0; i < 4; ++i) con.write_at(10, 3 + i, cp437(title_rows[i]));
+  con.text_colour(colour::yellow);
+  con.write_at(10, 7, "32 BIT OS/2 VERSION - Build 0.3f");
+  con.text_colour(colour::light_grey);
+  long t0 = con.clock();
+  flush_keys();
+  for (;;) {
+    if (con.key_waiting()) break;
+    long t1 = con.clock();
+    if (t1 > t0 + 3) break;
+  }
+  con.background(colour::blue);
+}

@@ -1,0 +1,42 @@
+#include "screens/ballistics_table.h"
+
+#include <string>
+
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "load/trajectory.h"
+#include "console/colours.h"
+#include "console/console.h"
+
+namespace {
+// A number wider than its format never spills onto the next row.
+void write_in_row(int column, int row, const std::string& text) {
+  console().write_at(column, row, std::string_view(text).substr(0, static_cast<size_t>(81 - column)));
+}
+}  // namespace
+
+std::vector<double> table_ranges(int step_yards) {
+  if (step_yards < 1) return {0.0};
+  std::vector<double> ranges;
+  for (int i = 0; i <= 10; ++i) ranges.push_back(i * static_cast<double>(step_yards));
+  return ranges;
+}
+
+void draw_table_rows(int first_row) {
+  Console& con = console();
+  set_zero_drop();
+  con.text_colour(colour::white);
+  int row = first_row;
+  for (double x : table_ranges(current_load.step_yards)) {
+    TableRow r = table_row(x);
+    con.text_colour(colour::white);
+    double path = r.path;
+    if (path >= -0.001 && path <= 0.001) path = 0;
+    if (path < 0) con.text_colour(colour::cyan);
+    write_in_row(5, row, format_text("%4.0f      %4.0f       %4.0f       %4.3f", {x, r.velocity, r.energy, r.time}));
+    write_in_row(48, row, format_text("%6.2f", {r.drop}));
+    write_in_row(57, row, format_text("%6.2f", {path}));
+    write_in_row(68, row, format_text("%5.2f", {r.drift}));
+    ++row;
+  }
+}

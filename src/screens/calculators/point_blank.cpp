@@ -1,0 +1,227 @@
+#include "screens/calculators/point_blank.h"
+
+#include <cmath>
+#include <string>
+
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "load/number_text.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "screens/toolkit.h"
+
+double point_blank_x_high = 0.0;
+
+PointBlankTrajectory::PointBlankTrajectory(double v, double bc, double sight_height_in)
+    : velocity(v), drag((v > 2600.0 ? 0.0001143 : 0.0001254) / bc), sight_height(sight_height_in) {}
+
+double PointBlankTrajectory::drop(double x) const {
+  const double k = drag;
+  const double v = velocity;
+  double e = std::exp(3 * k * x);
+  double t = (e - 1) / (k * v);
+  double r = (v / e) / v;
+  return -(1 + 2 * std::sqrt(r)) * 64.32 * std::pow(t, 2.0);
+}
+
+double PointBlankTrajectory::path(double x, double z) const {
+  const double s = sight_height;
+  return drop(x) - s + (s - drop(z)) * x / z;
+}
+
+namespace {
+constexpr double search_limit = 450;  // yards
+
+// The range before the path first falls below the circle, from the zero on.
+double edge_of(const PointBlankTrajectory& path, double zero, double radius) {
+  double x = zero;
+  while (x < search_limit) {
+    if (path.path(x, zero) < -radius) break;
+    x = x + 1;
+  }
+  return x - 1;
+}
+}  // namespace
+
+PointBlankResult point_blank_search(double velocity, double bc, double sight_height, double radius) {
+  PointBlankResult result;
+  if (!(std::isfinite(velocity) && velocity > 0 && std::isfinite(bc) && bc > 0 && std::isfinite(sight_height)))
+    return result;
+  const PointBlankTrajectory trajectory(velocity, bc, sight_height);
+  const double r = radius;
+  double z = 100.0;
+  double h = 0.0;
+  while (z < search_limit) {
+    double x = 100;
+    while (x < 0.8 * z) {
+      double p = trajectory.path(x, z);
+      if (x == 100) h = p;
+      if (p > r) {
+        // This zero is one step too far: the one before is the answer.
+        result.computed = std::isfinite(h);
+        result.zero = z - 2;
+        result.height_at_100 = h;
+        result.highest_point = r;
+        result.highest_range = x - 2;
+        result.max_range = edge_of(trajectory, result.zero, r);
+        return result;
+      }
+      x = p < 0.75 * r ? x + 15 : x + 1;
+    }
+    z = z + 2;
+  }
+  // The path never reached the radius: the farthest zero tried, with the
+  // highest point its path really has.
+  result.beyond_search = true;
+  result.zero = search_limit - 2;
+  result.height_at_100 = trajectory.path(100, result.zero);
+  result.highest_point = trajectory.path(0, result.zero);
+  for (double x = 1; x <= result.zero; x = x + 1) {
+    double p = trajectory.path(x, result.zero);
+    if (p > result.highest_point) {
+      result.highest_point = p;
+      result.highest_range = x;
+    }
+  }
+  result.computed = std::isfinite(result.height_at_100) && std::isfinite(result.highest_point);
+  result.max_range = edge_of(trajectory, result.zero, r);
+  return result;
+}
+
+namespace {
+
+void draw_choice_screen() {
+  Console& con = console();
+  con.clear();
+  draw_title_box("MAXIMUM POINT BLANK RANGE");
+  con.background(colour::blue);
+  con.text_colour(colour::white);
+  con.write_at(16, 8, "Select Either                or");
+  con.background(colour::black);
+  con.write_at(31, 8, "<<Big Game>>");
+  con.write_at(49, 8, "<<Varmints>>");
+  con.text_colour(colour::light_red);
+  con.write_at(33, 8, "B");
+  con.write_at(51, 8, "V");
+  con.background(colour::blue);
+  draw_box(16, 21, 5, 75, colour::yellow, colour::light_grey);
+  put_text("This Point-Blank-Range calculator assumes a 5 inch radius critical", 17, align::centre, colour::red,
+           colour::light_grey);
+  put_text("target area for big game loads, and a 2.5 inch radius  target area", 18, align::centre, colour::red,
+           colour::light_grey);
+  put_text("for varmint loads.  These figures are taken  as \"standard\" by many", 19, align::centre, colour::red,
+           colour::light_grey);
+  put_text("manuals. NOTE: This may take some time depending on your hardware!", 20, align::centre, colour::red,
+           colour::light_grey);
+}
+
+// 0 for Esc, otherwise the radius chosen.
+double choose_radius() {
+  Console& con = console();
+  for (;;) {
+    int k = con.read_key();
+    if (k == key::escape) {
+      con.background(colour::blue);
+      return 0;
+    }
+    const char* name = nullptr;
+    double radius = 0;
+    if (k == 'B' || k == 'b') {
+      name = "Big Game";
+      radius = big_game_radius;
+    } else if (k == 'V' || k == 'v') {
+      name = "Varmints";
+      radius = varmint_radius;
+    }
+    if (name) {
+      con.text_colour(colour::red);
+      con.background(colour::light_grey);
+      con.write_at(42, 8, name);
+      return radius;
+    }
+  }
+}
+
+void show_results(const PointBlankResult& result, double radius) {
+  Console& con = console();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(1, 10, "   Zero Rifle at:                                  yards     ");
+  con.write_at(1, 11, "   Sight this rifle and load:                      inches high at 100 yds");
+  con.write_at(1, 12, "   The highest point in the trajecory is:          inches above LOS");
+  con.write_at(1, 13, "   Range at the Highest Point is:                  yards");
+  con.write_at(1, 14, "   Maximum Point Blank Range:                      yards");
+  con.text_colour(colour::yellow);
+  con.write_at(45, 10, general_text(result.zero, 3));
+  con.write_at(45, 11, format_text("%2.1f", {shown_within(result.height_at_100, 1e5)}));
+  con.write_at(45, 12, format_text("%2.1f", {shown_within(result.highest_point, 1e5)}));
+  con.write_at(45, 13, format_text("%2.0f", {result.highest_range}));
+  con.write_at(45, 14, format_text("%3.0f", {result.max_range}));
+  const std::string blanks(50, ' ');
+  con.write_at(16, 7, blanks + "\n");
+  con.write_at(16, 8, blanks + "\n");
+  con.write_at(16, 9, blanks);
+  con.write_at(30, 7, "Calculations Done...");
+  if (result.beyond_search)
+    con.write_at(12, 8, "Search limit reached: point blank range is 449 yards or more!");
+  else if (radius == big_game_radius)
+    con.write_at(12, 8, "Use this information when sighting in this BIG GAME load!");
+  else
+    con.write_at(12, 8, "Use this information when sighting in this VARMINT load!");
+}
+
+void offer_zero(double zero) {
+  Console& con = console();
+  yes_no_choice(" Do you wish to use this zero in the program?", 5, 58, 67);
+  for (;;) {
+    int k = con.read_key();
+    if (k == 'Y' || k == 'y') {
+      current_load.zero_range = general_text(zero, 3);
+      current_load.zero_range_yd = zero;
+      return;
+    }
+    if (k == 'N' || k == 'n') return;
+  }
+}
+
+}  // namespace
+
+void point_blank_calculator() {
+  Console& con = console();
+  const CurrentLoad& load = current_load;
+  double velocity = load.corrected_velocity + load.wind_component_fps;
+  draw_choice_screen();
+  double radius = choose_radius();
+  if (radius == 0) return;
+
+  con.background(colour::blue);
+  con.write_at(18, 8, std::string(57, ' ') + "\n");
+  draw_box(7, 9, 18, 59, colour::yellow, colour::black);
+  put_text("Calculating... Stand By", 8, align::centre, colour::white, colour::black);
+  con.refresh();
+  con.background(colour::blue);
+
+  PointBlankResult result = point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
+  if (!result.computed) {
+    con.text_colour(colour::white);
+    con.background(colour::blue);
+    con.write_at(16, 7, std::string(50, ' ') + "\n");
+    con.write_at(16, 8, std::string(50, ' ') + "\n");
+    con.write_at(16, 9, std::string(50, ' ') + "\n");
+    con.write_at(16, 10, std::string(50, ' '));
+    con.text_colour(colour::yellow);
+    con.write_at(12, 8, "This load has no trajectory to search: check its values!");
+    con.text_colour(colour::white);
+    con.background(colour::black);
+    con.write_at(24, 24, "  <<  Hit any key to return  >>  ");
+    con.background(colour::blue);
+    con.read_key();
+    return;
+  }
+  point_blank_x_high = result.highest_range;
+  show_results(result, radius);
+  offer_zero(result.zero);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}

@@ -1,0 +1,163 @@
+#include "screens/calculators/zero_change.h"
+
+#include <cmath>
+#include <string>
+
+#include "load/conversions.h"
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "load/trajectory.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "screens/toolkit.h"
+
+double sight_angle_moa(double sight_height_in, double drop_in, double range_yd) {
+  return (sight_height_in - drop_in) / range_yd * 95.493;
+}
+
+ZeroChangeLine zero_change_line(double moa, double clicks_per_inch) {
+  double clicks = clicks_per_inch * moa;
+  // A load without a trajectory, or a change no scope could make.
+  if (!std::isfinite(clicks) || std::fabs(moa) >= 10000)
+    return {9, " No usable result: check the load's values and the new zero range. "};
+  if (moa >= -0.15 && moa <= 0.15) return {20, " No change in scope settings required! "};
+  if (moa < -0.15)
+    return {9, format_text(" For this change of %4.2f MOA, adjust your scope %2.0f clicks down ", {moa, -clicks})};
+  return {9, format_text(" For this change of %4.2f MOA, adjust your scope %2.0f clicks up ", {moa, clicks})};
+}
+
+namespace {
+
+void draw_zero_screen(const std::string& clicks) {
+  Console& con = console();
+  const CurrentLoad& load = current_load;
+  con.background(colour::blue);
+  con.clear();
+  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
+  con.text_colour(colour::red);
+  con.background(colour::light_grey);
+  con.write_at(27, 3, "CALCULATE CHANGE IN ZERO");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(1, 7, "    Rifle currently zeroed at:            yards\n\r");
+  con.text_colour(colour::yellow);
+  con.write_at(35, 7, format_text("%3.0f", {load.zero_range_yd}));
+  con.text_colour(colour::white);
+  con.write_at(1, 8, "    Enter new zero range:                 yards\n\r");
+  con.write_at(1, 9, "    Enter scope clicks per inch:  " + clicks);
+
+  const std::string line(69, '\xC4');
+  con.text_colour(colour::yellow);
+  con.background(colour::light_grey);
+  con.write_at(5, 16, "\xDA" + line + "\xBF");
+  for (int row = 17; row <= 20; ++row) con.write_at(5, row, "\xB3" + std::string(69, ' ') + "\xB3");
+  con.write_at(5, 21, "\xC0" + line + "\xD9");
+  con.text_colour(colour::black);
+  con.write_at(8, 22, std::string(70, '\xDB'));
+  for (int row = 17; row <= 22; ++row) con.write_at(76, row, "\xDB\xDB");
+  con.text_colour(colour::red);
+  con.write_at(8, 17, "This screen will assist you to change the zero of your rifle/load");
+  con.write_at(8, 18, "when  you only  have a fixed distance range.  This means that you");
+  con.write_at(8, 19, "can zero your rifle at a  given range,  then calculate the amount");
+  con.write_at(8, 20, "you must adjust your scope to change the zero to another distance.");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+// Edits one of the two fields (row 8 or 9, text from column 35) in the
+// colours given.
+std::string edit_value(const std::string& text, int row, int max_length, int text_colour) {
+  Console& con = console();
+  con.text_colour(text_colour);
+  con.background(colour::black);
+  con.write_at(35, row, "      ");
+  return edit_field(text, row - 1, 34, max_length);
+}
+
+// Marks a refused value, has it edited again (visibly) and removes the mark.
+std::string edit_refused(const std::string& text, int row, int max_length) {
+  Console& con = console();
+  con.text_colour(colour::yellow | colour::blink);
+  con.background(colour::blue);
+  con.write_at(50, row, "<-ERROR");
+  std::string edited = edit_value(text, row, max_length, colour::white);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(50, row, "       ");
+  return edited;
+}
+
+// The confirmed value in yellow on blue, without its marker.
+void show_confirmed(const std::string& text, int row) {
+  Console& con = console();
+  con.background(colour::blue);
+  con.text_colour(colour::white);
+  con.write_at(50, row, "   ");
+  con.text_colour(colour::yellow);
+  con.write_at(35, row, "      ");
+  con.write_at(35, row, text);
+  con.text_colour(colour::white);
+}
+
+void mark_field(int row) {
+  Console& con = console();
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(50, row, "<-");
+}
+
+void leave() {
+  escape_flag = 0;
+  console().text_colour(colour::white);
+  console().background(colour::blue);
+}
+
+}  // namespace
+
+void zero_change_calculator() {
+  Console& con = console();
+  const CurrentLoad& load = current_load;
+  std::string new_zero = format_text("%3.0f", {load.zero_range_yd});
+  std::string clicks = "4";
+  // The drop at the present zero, as the main screen's table has it.
+  set_zero_drop();
+  draw_zero_screen(clicks);
+
+  mark_field(8);
+  new_zero = edit_value(new_zero, 8, 3, colour::yellow);
+  if (escape_flag) {
+    leave();
+    return;
+  }
+  // Esc while a refused value is edited again keeps it refused.
+  while (real_number(new_zero) == 0) new_zero = edit_refused(new_zero, 8, 3);
+  show_confirmed(new_zero, 8);
+  double present_angle = sight_angle_moa(load.sight_height_in, load.zero_drop, load.zero_range_yd);
+
+  mark_field(9);
+  clicks = edit_value(clicks, 9, 1, colour::yellow);
+  if (escape_flag) {
+    leave();
+    return;
+  }
+  while (real_number(clicks) == 0 || real_number(clicks) > 9.0) clicks = edit_refused(clicks, 9, 1);
+  show_confirmed(clicks, 9);
+
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(1, 10, " " + std::string(75, '\xC4') + "\n");
+  con.text_colour(colour::white);
+  double zero = real_number(new_zero);
+  double new_drop = zero_drop_for(load.corrected_velocity, zero);
+  double change = sight_angle_moa(load.sight_height_in, new_drop, zero) - present_angle;
+  ZeroChangeLine result = zero_change_line(change, real_number(clicks));
+  con.text_colour(colour::red);
+  con.background(colour::light_grey);
+  con.write_at(result.column, 11, result.text);
+  con.text_colour(colour::white);
+  con.background(colour::black);
+  con.write_at(24, 24, "  <<  Hit any key to return  >>  ");
+  con.background(colour::blue);
+  con.read_key();
+  leave();
+}

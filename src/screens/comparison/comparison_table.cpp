@@ -1,0 +1,141 @@
+#include "screens/comparison/comparison_table.h"
+
+#include <string>
+#include <string_view>
+
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "screens/ballistics_table.h"
+#include "load/trajectory.h"
+#include "platform/printer.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "screens/toolkit.h"
+
+namespace {
+
+const std::string header = cp437("      RANGE   VEL1   VEL2 │  ENG1  ENG2 │  PATH1   PATH2 │ DRIFT1 DRIFT2");
+const std::string rule = "     " + std::string(21, '\xC4') + '\xC5' + std::string(13, '\xC4') + '\xC5' +
+                         std::string(16, '\xC4') + '\xC5' + std::string(15, '\xC4');
+// The blanks and separators of a row from column 5 to 72; the values are
+// written into them at fixed columns, so the separators stay under the
+// header's even when a value is wider than its format.
+const std::string row_frame = [] {
+  std::string frame(68, ' ');
+  for (int column : {27, 41, 58}) frame[static_cast<size_t>(column - 5)] = '\xB3';
+  return frame;
+}();
+
+void write_in_row(int column, int row, std::string_view text) {
+  if (column > 80) return;
+  console().write_at(column, row, text.substr(0, static_cast<size_t>(81 - column)));
+}
+
+void write_value(int column, int row, const char* format, double value) {
+  write_in_row(column, row, format_text(format, {value}));
+}
+
+const char* const weight_and_bc = "%4.0f grain bullet, %4.3f B.C.";
+
+}  // namespace
+
+ComparisonRow comparison_row(double x) {
+  const CurrentLoad& one = current_load;
+  const ComparisonLoad& two = comparison_load;
+  ComparisonRow r{};
+  r.range = x;
+  second_load_active = 0;
+  r.velocity1 = velocity_at(one.corrected_velocity, x);
+  second_load_active = 1;
+  r.velocity2 = velocity_at(two.second_corrected_velocity, x);
+  second_load_active = 0;
+  r.energy1 = energy_at(r.velocity1, one.bullet_weight_gr);
+  second_load_active = 1;
+  r.energy2 = energy_at(r.velocity2, two.bullet_weight_gr);
+  second_load_active = 0;
+  double t1 = time_of_flight(one.corrected_velocity, x);
+  second_load_active = 1;
+  double t2 = time_of_flight(two.second_corrected_velocity, x);
+  second_load_active = 0;
+  double d1 = drop_at(t1, one.corrected_velocity, r.velocity1);
+  second_load_active = 1;
+  double d2 = drop_at(t2, two.second_corrected_velocity, r.velocity2);
+  second_load_active = 0;
+  r.path1 = path_at(d1, one.sight_height_in, x, one.zero_range_yd, one.zero_drop);
+  second_load_active = 1;
+  r.path2 = path_at(d2, two.sight_height_in, x, two.zero_range_yd, two.second_zero_drop);
+  second_load_active = 0;
+  r.drift1 = wind_drift(one.corrected_velocity, x, t1, one.wind_speed_mph, one.wind_angle_deg);
+  second_load_active = 1;
+  r.drift2 = wind_drift(two.second_corrected_velocity, x, t2, two.wind_speed_mph, two.wind_angle_deg);
+  second_load_active = 0;
+  return r;
+}
+
+std::string comparison_printout_text() {
+  const CurrentLoad& one = current_load;
+  const ComparisonLoad& two = comparison_load;
+  std::string t = std::string(25, ' ') + "<<<COMPARE TWO LOADS>>>\n\r\n\r\n\r\r";
+  t += format_text("   Load 1 - %s %4.0f grain bullet, %4.3f B.C.\n\r\r",
+                   {one.cartridge_name, one.bullet_weight_gr, one.corrected_bc});
+  t += format_text("   Load 2 - %s %4.0f grain bullet, %4.3f B.C.\n\r\n\r\r",
+                   {two.cartridge_name, two.bullet_weight_gr, two.second_corrected_bc});
+  t += "RANGE     VEL1   VEL2    ENG1  ENG2    PATH1   PATH2   DRIFT1 DRIFT2\n\r\n\r\r";
+  for (double x : table_ranges(one.step_yards)) {
+    ComparisonRow r = comparison_row(x);
+    t += format_text("   %-4.0f   %4.0f  %4.0f   %4.0f  %4.0f   %6.2f  %6.2f    %5.2f   %5.2f\n\r\r",
+                     {x, r.velocity1, r.velocity2, r.energy1, r.energy2, r.path1, r.path2, r.drift1, r.drift2});
+  }
+  return t;
+}
+
+void show_comparison() {
+  Console& con = console();
+  const CurrentLoad& one = current_load;
+  const ComparisonLoad& two = comparison_load;
+  con.clear();
+  draw_title_box("COMPARE TWO LOADS");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(1, 7, header + "\n\r");
+  con.write(rule + "\n\r");
+  int row = 9;
+  for (double x : table_ranges(one.step_yards)) {
+    ComparisonRow r = comparison_row(x);
+    con.text_colour(colour::white);
+    write_in_row(5, row, row_frame);
+    write_value(8, row, "%-4.0f", x);
+    write_value(15, row, "%4.0f", r.velocity1);
+    write_value(29, row, "%4.0f", r.energy1);
+    write_value(43, row, "%6.2f", r.path1);
+    write_value(60, row, "%5.2f", r.drift1);
+    con.text_colour(colour::yellow);
+    write_value(22, row, "%4.0f", r.velocity2);
+    write_value(36, row, "%4.0f", r.energy2);
+    write_value(51, row, "%6.2f", r.path2);
+    write_value(68, row, "%5.2f", r.drift2);
+    ++row;
+  }
+  con.text_colour(colour::white);
+  write_in_row(1, 21, format_text("   Load 1 - %s ", {one.cartridge_name}));
+  write_in_row(42, 21, format_text(weight_and_bc, {one.bullet_weight_gr, one.corrected_bc}));
+  con.text_colour(colour::yellow);
+  write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
+  write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.second_corrected_bc}));
+  if (print_choice("  <<  Hit any key to return  >>  ")) print_comparison();
+  second_load_active = 0;
+}
+
+void print_comparison() {
+  Console& con = console();
+  Printer printer;
+  if (!open_printer(printer)) return;
+  if (!printer_prompt()) {
+    printer.close();
+    return;
+  }
+  printer.write(comparison_printout_text());
+  close_printer(printer);
+  con.background(colour::blue);
+}

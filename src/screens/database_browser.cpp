@@ -1,0 +1,291 @@
+#include "screens/database_browser.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "load/conversions.h"
+#include "data/database_file.h"
+#include "screens/editors/environment_editor.h"
+#include "screens/editors/load_editor.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "screens/toolkit.h"
+#include "screens/help_screens.h"
+
+namespace {
+
+// Add New: both editors on the current load.
+void edit_new_load() {
+  edit_environment();
+  edit_load();
+}
+
+enum class Mode { browser, picker };
+
+struct HotLetter {
+  int column;
+  const char* letter;
+};
+
+struct KeyLine {
+  const char* text;
+  std::vector<HotLetter> letters;
+};
+
+const KeyLine browser_keys = {
+    "Next, Previous, Select, Delete, Add New, Add Current, View, Exit",
+    {{8, "N"}, {14, "P"}, {24, "S"}, {32, "D"}, {40, "A"}, {53, "C"}, {62, "V"}, {69, "x"}}};
+const KeyLine picker_keys = {"Next, Previous, Select, View, Exit",
+                             {{23, "N"}, {29, "P"}, {39, "S"}, {47, "V"}, {53, "E"}}};
+
+struct OpenFile {
+  std::string file_name;   // as the file system has it
+  std::string shown_name;  // upper case, for the status line
+  long long count = 0;     // records when the screen was last drawn
+};
+
+std::string upper_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The name prompt over the file list; nothing when it was left with Esc.
+std::optional<OpenFile> open_database_file() {
+  Console& con = console();
+  flush_keys();
+  choose_database_file();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(17, 9, ".dta");
+  con.text_colour(colour::yellow | colour::blink);
+  con.write_at(1, 9, "->");
+  con.text_colour(colour::white);
+  con.background(colour::black);
+  con.write_at(9, 9, "        ");
+  con.write_at(9, 9, database_name);
+  database_name = edit_field(database_name, 8, 8, 8);
+  con.background(colour::blue);
+  if (escape_flag) return std::nullopt;
+  con.text_colour(colour::white);
+  con.write_at(9, 9, database_name);
+  OpenFile file;
+  file.file_name = database_file_name(database_name);
+  file.shown_name = upper_case(cp437(file.file_name));
+  file.count = record_count(file.file_name);
+  return file;
+}
+
+void draw_database_screen(Mode mode, OpenFile& file, int n) {
+  Console& con = console();
+  // Adding and deleting change the count shown and the last page.
+  file.count = record_count(file.file_name);
+  con.clear();
+  draw_title_box("LOAD DATABASE");
+  char status[120];
+  std::snprintf(status, sizeof status, "Current file: - %s  %lld Records", file.shown_name.c_str(), file.count);
+  // Row 6, above the list, where the record prompts leave it readable.
+  put_text(status, 6, align::centre, colour::yellow, colour::blue);
+  draw_box(8, 10, 60, 72, colour::yellow, colour::light_grey);
+  show_page_number(n + 1);
+  const KeyLine& keys = mode == Mode::browser ? browser_keys : picker_keys;
+  draw_box(21, 23, 4, 78, colour::yellow, colour::light_grey);
+  put_text(keys.text, 22, align::centre, colour::black, colour::light_grey);
+  con.text_colour(colour::light_red);
+  con.background(colour::light_grey);
+  for (const auto& h : keys.letters) con.write_at(h.column, 22, h.letter);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void list_page(const std::string& file_name, int n) {
+  Console& con = console();
+  std::vector<LoadTexts> records = read_page(file_name, n);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  for (int row = 7; row <= 16; ++row) con.write_at(4, row, std::string(53, ' '));
+  for (size_t i = 0; i < records.size(); ++i) {
+    int number = static_cast<int>(i) + 1;
+    std::string line = std::to_string(number) + "-" + (number < 10 ? "   " : "  ") +
+                       records[i].cartridge_name + "     " + records[i].bullet_weight + " grain";
+    con.write_at(4, 6 + number, line);
+  }
+}
+
+void leave_database_screen() {
+  escape_flag = 0;
+  database_name = default_database_name;
+}
+
+// 0 when a record was chosen with Select, 1 otherwise.
+int run_database_screen(Mode mode) {
+  std::optional<OpenFile> file = open_database_file();
+  if (!file) {
+    leave_database_screen();
+    return 1;
+  }
+  const std::string& name = file->file_name;
+  int n = 0;
+  draw_database_screen(mode, *file, n);
+  const bool browser = mode == Mode::browser;
+  for (;;) {
+    list_page(name, n);
+    int k = console().read_key();
+    bool redraw = false;
+    if (k == key::escape) break;
+    if (k == key::f1) {
+      show_database_help();
+      redraw = true;
+    } else if (!key::is_extended(k)) {
+      switch (std::toupper(k)) {
+        case 'N':
+          if (page_at_end) {
+            n = 0;
+            page_at_end = false;
+          } else {
+            ++n;
+          }
+          show_page_number(n + 1);
+          break;
+        case 'P':
+          n = n > 0 ? n - 1 : static_cast<int>(file->count / records_per_page);
+          show_page_number(n + 1);
+          break;
+        case 'S': {
+          bool chosen = browser ? select_record(name, n) : load_second_from_record(name, n);
+          leave_database_screen();
+          return chosen ? 0 : 1;
+        }
+        case 'V':
+          view_record(name, n);
+          redraw = true;
+          break;
+        case 'D':
+          if (browser) delete_record(name, n);
+          redraw = browser;
+          break;
+        case 'A':
+          if (browser) add_new_load(name, edit_new_load);
+          redraw = browser;
+          break;
+        case 'C':
+          if (browser) add_current_load(name);
+          redraw = browser;
+          break;
+        case 'X':
+          if (browser) {
+            leave_database_screen();
+            return 1;
+          }
+          break;
+        case 'E':
+          if (!browser) {
+            leave_database_screen();
+            return 1;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (redraw) draw_database_screen(mode, *file, n);
+  }
+  leave_database_screen();
+  return 1;
+}
+
+struct ViewLine {
+  int row;
+  const char* before;
+  std::string LoadTexts::*field;
+  const char* after;
+};
+
+const ViewLine view_lines[] = {
+    {7, "  Bullet Weight:               ", &LoadTexts::bullet_weight, "      grains"},
+    {8, "  Muzzle Velocity:             ", &LoadTexts::muzzle_velocity, "     feet/second"},
+    {9, "  Ballistic Coefficient:       ", &LoadTexts::ballistic_coefficient, ""},
+    {10, "  Bullet Diameter:             ", &LoadTexts::bullet_diameter, "     inches"},
+    {11, "  Zero Range:                  ", &LoadTexts::zero_range, "      yards"},
+    {12, "  Barrel Length:               ", &LoadTexts::barrel_length, "       inches"},
+    {13, "  Barrel from Table:           ", &LoadTexts::table_barrel_length, "       inches"},
+    {14, "  Sight Height:                ", &LoadTexts::sight_height, "     inches above bore centerline"},
+    {15, "  Altitude:                    ", &LoadTexts::altitude, "    feet above mean sea level"},
+    {16, "  Ambient Air Temperature:     ", &LoadTexts::temperature, "      degrees Fahrenheit"},
+    {17, "  Air Pressure:                ", &LoadTexts::pressure, "    inches of Hg"},
+    {18, "  Angle of Elevation:          ", &LoadTexts::elevation_angle, "°      from horizontal"},
+    {19, "  Angle of Wind to Bore:       ", &LoadTexts::wind_angle, "°      degrees"},
+    {20, "  Wind Speed:                  ", &LoadTexts::wind_speed, "       miles per hour"},
+};
+
+}  // namespace
+
+void database_browser() { run_database_screen(Mode::browser); }
+
+int database_picker() { return run_database_screen(Mode::picker); }
+
+void choose_database_file() {
+  Console& con = console();
+  con.clear();
+  draw_box(2, 5, 2, 73, colour::yellow, colour::light_grey);
+  put_text("Enter the filename of the database file that you wish to use, or", 3, align::centre, colour::red,
+           colour::light_grey);
+  put_text("hit <ENTER> to accept the default.", 4, align::centre, colour::red, colour::light_grey);
+  put_text("  Database Files Available  ", 11, align::centre, colour::red, colour::light_grey);
+  con.text_colour(colour::yellow);
+  con.background(colour::blue);
+  con.write_at(1, 12, " " + std::string(75, '\xC4') + "\n");
+  // Five rows in each of three columns; an entry is cut to its column.
+  constexpr int columns[] = {3, 27, 54};
+  constexpr size_t widths[] = {24, 27, 27};
+  std::vector<DatabaseFile> files = list_database_files();
+  for (size_t i = 0; i < files.size() && i < 15; ++i) {
+    char entry[300];
+    std::snprintf(entry, sizeof entry, "%s %lld Bytes", cp437(files[i].name).c_str(), files[i].size);
+    std::string text = std::string(entry).substr(0, widths[i / 5]);
+    con.write_at(columns[i / 5], 15 + static_cast<int>(i % 5), text);
+  }
+}
+
+void show_page_number(int page_number) {
+  Console& con = console();
+  con.text_colour(colour::red);
+  con.background(colour::light_grey);
+  con.write_at(63, 9, "       ");
+  con.write_at(63, 9, "PAGE " + std::to_string(page_number));
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+double crosswind_component(std::string_view wind_speed, std::string_view wind_angle) {
+  double angle = std::fabs(real_number(wind_angle));
+  return real_number(wind_speed) * std::sin(angle / 57.295780490442965);
+}
+
+void view_record(const std::string& file_name, int n) {
+  Console& con = console();
+  int k = ask_load_number(page_records);
+  con.background(colour::blue);
+  std::optional<LoadTexts> record = read_record(file_name, record_position(n, k));
+  if (!record) return;
+  con.clear();
+  draw_title_box(record->cartridge_name);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  for (const auto& line : view_lines)
+    con.write_at(1, line.row, line.before + (*record).*line.field + cp437(line.after));
+  char crosswind[64];
+  std::snprintf(crosswind, sizeof crosswind, "%03.1f",
+                crosswind_component(record->wind_speed, record->wind_angle));
+  con.write_at(1, 21, cp437("  90° Crosswind Component:     ") + crosswind + "      miles per hour");
+  con.text_colour(colour::white);
+  con.background(colour::black);
+  con.write_at(24, 24, " <<   Hit any key to return   >> ");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.read_key();
+}

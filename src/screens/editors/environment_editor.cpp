@@ -1,0 +1,118 @@
+#include "screens/editors/environment_editor.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "load/conversions.h"
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "screens/editors/field_editor.h"
+#include "console/colours.h"
+
+namespace {
+
+std::string standard_pressure_line(const LoadValues& load) {
+  std::string line = format_text("If unknown, use %5.2f, ICAO standard pressure for input altitude.",
+                                 {standard_pressure(real_number(load.altitude))});
+  // An absurd altitude must not spill past the blanks that remove the line.
+  return line.substr(0, 71);
+}
+
+constexpr std::array<EditorField, 7> environment_fields = {{
+    {.row = 7,
+     .label = "Enter Altitude:",
+     .text = &LoadTexts::altitude,
+     .at_most = 5,
+     .refresh = [](LoadValues& l) { l.altitude_band = altitude_band_of(l.altitude); },
+     .valid = [](const LoadValues& l) { return real_number(l.altitude) <= 15000.0; },
+     .escape_at_once = true},
+    {.row = 8,
+     .label = "Enter Ambient Air Temp:",
+     .text = &LoadTexts::temperature,
+     .at_most = 3,
+     .refresh = [](LoadValues& l) { l.temperature_f = real_number(l.temperature); }},
+    {.row = 9,
+     .label = "Enter Air Pressure:",
+     .text = &LoadTexts::pressure,
+     .at_most = 5,
+     .refresh = [](LoadValues& l) { l.pressure_inhg = real_number(l.pressure); },
+     .valid = [](const LoadValues& l) { return l.pressure_inhg >= 15.0 && l.pressure_inhg <= 35.0; },
+     .hint = standard_pressure_line,
+     .hint_blanks = 71},
+    {.row = 10,
+     .label = "Enter Wind Speed:",
+     .text = &LoadTexts::wind_speed,
+     .at_most = 2,
+     .refresh = [](LoadValues& l) { l.wind_speed_mph = real_number(l.wind_speed); }},
+    {.row = 11,
+     .label = "Enter Angle of wind to bore:",
+     .text = &LoadTexts::wind_angle,
+     .at_most = 3,
+     .refresh = [](LoadValues& l) { l.wind_angle_deg = real_number(l.wind_angle); }},
+    {.row = 12,
+     .label = "Enter Up/Down hill Angle:",
+     .text = &LoadTexts::elevation_angle,
+     .at_most = 2,
+     .refresh = [](LoadValues& l) { l.elevation_angle_deg = static_cast<int>(whole_number(l.elevation_angle)); }},
+    {.row = 13,
+     .label = "Enter Step Distance for table:",
+     .text = &LoadTexts::step_distance,
+     .at_most = 3,
+     .refresh = [](LoadValues& l) { l.step_yards = static_cast<int>(whole_number(l.step_distance)); },
+     .valid = [](const LoadValues& l) { return l.step_yards >= 1 && l.step_yards <= 101; }},
+}};
+
+constexpr std::array<HelpLine, 2> environment_help = {{
+    {21, 8, "   Hit <ENTER> to keep value, or edit the value and <ENTER>. ", colour::red},
+    {22, 8, "     You may then select another, or hit <ESC> to exit.", colour::red},
+}};
+
+constexpr FieldEditor environment_editor = {
+    .title = "ENVIRONMENTAL VARIABLES",
+    .fields = environment_fields,
+    .error_column = 55,
+    .help_top_row = 20,
+    .help = environment_help,
+    .refresh_on_leave = false,
+    .clear_on_leave = true,
+};
+
+constexpr std::array<EditorField, 7> environment_second_fields = [] {
+  auto f = environment_fields;
+  f[0].valid = nullptr;
+  f[2].hint = nullptr;
+  f[4].label = "Enter Angle of wind to LOS:";
+  f[5].label = "Enter Elevation Angle:";
+  f[6].label = "Enter Step Distance:";
+  return f;
+}();
+
+constexpr std::array<HelpLine, 5> environment_second_help = {{
+    {18, 9, "These screens allows you to edit the selected load, to accept", colour::yellow | colour::blink},
+    {19, 9, "   the load as it was saved in the database hit <ESC> twice. ", colour::yellow | colour::blink},
+    {20, 9, "                     -------///-------                       ", colour::blue},
+    {21, 9, "Use Up/Dn arrow keys to select a variable to edit. Type in a ", colour::red},
+    {22, 9, "new value then select another variable, or <ESC> to continue.", colour::red},
+}};
+
+constexpr FieldEditor environment_second_editor = {
+    .title = "ENVIRONMENTAL VARIABLES - LOAD 2",
+    .fields = environment_second_fields,
+    .error_column = 55,
+    .help_top_row = 17,
+    .help = environment_second_help,
+    .refresh_on_leave = false,
+    .clear_on_leave = true,
+};
+
+}  // namespace
+
+double standard_pressure(double altitude_ft) { return 29.92 * std::exp(-0.00003158 * altitude_ft); }
+
+void edit_environment() { run_field_editor(environment_editor, current_load); }
+
+void edit_environment_second(bool copy) {
+  if (copy) copy_field_texts(environment_second_editor, current_load, comparison_load);
+  run_field_editor(environment_second_editor, comparison_load);
+}

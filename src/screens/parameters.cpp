@@ -1,0 +1,111 @@
+#include "screens/parameters.h"
+
+#include <cmath>
+#include <limits>
+
+#include "load/conversions.h"
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "load/trajectory.h"
+#include "platform/printer.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "screens/toolkit.h"
+
+namespace {
+constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
+}
+
+DerivedParameters derived_parameters() {
+  const CurrentLoad& load = current_load;
+  DerivedParameters p{};
+  p.corrected_velocity = load.corrected_velocity;
+  double diameter = real_number(load.bullet_diameter);
+  p.sectional_density =
+      diameter == 0 ? not_computed : (real_number(load.bullet_weight) / 7000) / (diameter * diameter);
+  p.crosswind_mph = std::sin(load.wind_angle_deg / 57.295780490442965) * real_number(load.wind_speed);
+  p.drop_at_zero = -load.zero_drop;
+  double h = load.sight_height_in, z = load.zero_range_yd, dz = load.zero_drop;
+  p.poi_correction = path_at(dz, h, z, z, dz);
+  p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * 95.493;
+  return p;
+}
+
+std::string parameters_printout_text() {
+  const CurrentLoad& load = current_load;
+  DerivedParameters p = derived_parameters();
+  std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
+  std::string t;
+  t += "  INITIAL AND CALCULATED PARAMETERS\n\r\r";
+  t += format_text("  %s\n\r\r", {load.cartridge_name});
+  t += format_text("  Initial Muzzle Velocity:           %s     feet/second\n\r", {load.muzzle_velocity});
+  t += format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second\n\r\r", {p.corrected_velocity});
+  t += format_text("  Initial Ballistic Coefficient:     %0.3f\n\r", {load.bc_value});
+  t += format_text("  Corrected Ballistic Coefficient:   %0.3f\n\r", {load.corrected_bc});
+  t += format_text("  Sectional Density:                 %0.3f\n\r", {p.sectional_density});
+  t += format_text("  Bullet Weight:                     %s      grains\n\r", {load.bullet_weight});
+  t += format_text("  Bullet Diameter:                   %s     inches\n\r\r", {load.bullet_diameter});
+  t += format_text("  Altitude:                          %s    feet above sea level\n\r", {load.altitude});
+  t += format_text("  Ambient Air Temperature:           %s      degrees Fahrenheit\n\r", {load.temperature});
+  t += format_text("  Air Pressure:                      %s    inches of Hg\n\r", {load.pressure});
+  t += format_text(cp437("  90° Crosswind Component:           %s      miles/hour\n\r\r"), {crosswind});
+  t += format_text(cp437("  Elevation Angle of Shot:           %s°      from horizontal\n\r"), {load.elevation_angle});
+  t += format_text("  Correction to POI for elev angle:  %2.2f     inches\n\r", {p.poi_correction});
+  t += format_text("  Angle of Muzzle to LOS:            %4.3f    minutes of angle\n\r\r", {p.muzzle_angle_moa});
+  t += format_text("  Zero Range:                        %s      yards\n\r", {load.zero_range});
+  t += format_text("  Drop at Zero Range:                %2.2f    inches below bore\n\r", {p.drop_at_zero});
+  return t;
+}
+
+void show_parameters() {
+  Console& con = console();
+  const CurrentLoad& load = current_load;
+  DerivedParameters p = derived_parameters();
+  con.clear();
+  draw_title_box(load.cartridge_name);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.go_to(1, 7);
+  std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
+  const std::string lines[] = {
+      format_text("  Initial Muzzle Velocity:           %s     feet/second", {load.muzzle_velocity}),
+      format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second", {p.corrected_velocity}),
+      format_text("  Initial Ballistic Coefficient:     %0.3f", {load.bc_value}),
+      format_text("  Corrected Ballistic Coefficient:   %0.3f", {load.corrected_bc}),
+      format_text("  Sectional Density:                 %0.3f", {p.sectional_density}),
+      format_text("  Bullet Weight:                     %s      grains", {load.bullet_weight}),
+      format_text("  Bullet Diameter:                   %s     inches", {load.bullet_diameter}),
+      format_text("  Altitude:                          %s      feet above sea level", {load.altitude}),
+      format_text("  Ambient Air Temperature:           %s       degrees Fahrenheit", {load.temperature}),
+      format_text("  Air Pressure:                      %s    inches of Hg", {load.pressure}),
+      format_text(cp437("  Elevation Angle of Shot:           %s°      from horizontal"), {load.elevation_angle}),
+      format_text(cp437("  90° Crosswind Component:           %s      miles/hour"), {crosswind}),
+      format_text("  Zero Range:                        %s      yards", {load.zero_range}),
+      format_text("  Drop at Zero Range:                %2.2f    inches below bore", {p.drop_at_zero}),
+      format_text("  Correction to POI for elev angle:  %2.2f     inches", {p.poi_correction}),
+      format_text("  Angle of Muzzle to LOS:            %4.3f    minutes of angle", {p.muzzle_angle_moa}),
+  };
+  for (const auto& line : lines) {
+    // A line is cut before the screen's last column: filling that column would
+    // wrap the cursor and push every later line down a row.
+    con.write(std::string_view(line).substr(0, 79));
+    if (&line != &lines[std::size(lines) - 1]) con.write("\n\r");
+  }
+  if (print_choice("  <<  Hit any key to return  >>  ")) print_parameters();
+  con.clear();
+  con.text_colour(colour::white);
+}
+
+void print_parameters() {
+  Console& con = console();
+  Printer printer;
+  if (!open_printer(printer)) return;
+  con.clear();
+  draw_title_box("STAND BY....  PRINTING!");
+  con.refresh();
+  con.background(colour::blue);
+  printer.write(parameters_printout_text());
+  close_printer(printer);
+  con.background(colour::blue);
+}

@@ -1,0 +1,159 @@
+#include "screens/table_output.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "load/format_text.h"
+#include "load/load_record.h"
+#include "screens/ballistics_table.h"
+#include "load/trajectory.h"
+#include "data/database_file.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "data/rifle_file.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "screens/toolkit.h"
+
+std::string table_file_name = "default.log";
+
+namespace {
+
+const std::string separator = " " + std::string(75, '\xC4');
+
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The program's own files: a table written over one would destroy it.
+bool is_data_file(const std::string& name) {
+  std::string base = name.substr(name.rfind('/') + 1);
+  for (const char* own : {startup_file_name, rifle_file_name, backup_file_name, temporary_file_name})
+    if (::strcasecmp(base.c_str(), own) == 0) return true;
+  return base.size() >= 4 && ::strcasecmp(base.c_str() + base.size() - 4, ".dta") == 0;
+}
+
+}  // namespace
+
+int printout_step(double table_length) {
+  int step = table_length > 250 ? 20 : 10;
+  if (table_length > 500) step += 50;
+  if (table_length <= 100) step += 5;
+  return step;
+}
+
+std::vector<double> printout_ranges(int step_yards) {
+  if (step_yards < 1) return {0.0};
+  double length = 10.0 * step_yards;
+  int step = printout_step(length);
+  std::vector<double> ranges;
+  for (double x = 0; x <= length; x += step) ranges.push_back(x);
+  return ranges;
+}
+
+std::string table_file_text() {
+  const CurrentLoad& load = current_load;
+  std::string t = "<<<<BALLISTIC TABLE>>>>\n";
+  t += separator + "\n";
+  t += load.cartridge_name + "\n";
+  t += separator + "\n";
+  t += format_text("Barrel Length:              %d     Ambient Air Temp:         %2.0f\n",
+                   {load.barrel_length_in, load.temperature_f});
+  t += format_text("Bullet Weight:              %3.0f    Air Pressure:             %2.2f\n",
+                   {load.bullet_weight_gr, load.pressure_inhg});
+  t += format_text("Corrected Ballistic Coef:   %0.3f  Crosswind Component:      %s\n",
+                   {load.corrected_bc, load.wind_speed});
+  t += format_text("Altitude:                   %d   Elevation Angle:          %s\n",
+                   {load.altitude_band, load.elevation_angle});
+  t += separator + "\n";
+  t += "RANGE     VELOC     ENERGY      TOF       DROP     PATH     DRIFT\n";
+  t += separator + "\n";
+  for (double x : table_ranges(load.step_yards)) {
+    TableRow r = table_row(x);
+    t += format_text("%3.0f      %4.2f   %4.2f    %.5f    %2.3f    %2.3f    %2.1f\n",
+                     {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+  }
+  return with_crlf(t);
+}
+
+std::string table_printout_text() {
+  const CurrentLoad& load = current_load;
+  std::string t = "\r" + std::string(28, ' ') + "<<<<BALLISTIC TABLE>>>>\n\n\n\r";
+  t += format_text("      %s\n\r", {load.cartridge_name});
+  t += format_text("      Muzzle Velocity: %4.0f feet/second\n\n\r", {load.corrected_velocity});
+  t += format_text("      Barrel Length:             %d      Ambient Air Temperature:   %2.0f\n\r",
+                   {load.barrel_length_in, load.temperature_f});
+  t += format_text("      Bullet Weight:             %3.0f     Air Pressure:              %2.2f\n\r",
+                   {load.bullet_weight_gr, load.pressure_inhg});
+  t += format_text("      Corrected Ballistic Coef:  %0.3f   Crosswind Component:       %s\n\r",
+                   {load.corrected_bc, load.wind_speed});
+  t += format_text("      Altitude:                  %d    Elevation Angle:           %s\n\n\r",
+                   {load.altitude_band, load.elevation_angle});
+  t += "      RANGE     VELOC     ENERGY      TOF       DROP       PATH     DRIFT\n\r";
+  t += " " + std::string(74, '-') + "\n\r";
+  for (double x : printout_ranges(load.step_yards)) {
+    TableRow r = table_row(x);
+    t += format_text("     %4.0f      %4.0f       %4.0f       %4.3f      %6.2f    %6.2f    %5.2f\n\r",
+                     {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+  }
+  return t;
+}
+
+void write_table_file() {
+  Console& con = console();
+  con.clear();
+  con.text_colour(colour::light_green);
+  con.write_at(1, 2, "    Enter a file name and extension or <ENTER> to accept DEFAULT.LOG.");
+  con.text_colour(colour::yellow);
+  con.write_at(1, 3, separator);
+  con.text_colour(colour::yellow | colour::blink);
+  con.write_at(5, 6, "->");
+  // Blanks typed over the tail of a longer name are not part of the name.
+  std::string name = trimmed(edit_field(table_file_name, 5, 8, 12));
+  escape_flag = 0;
+  if (!name.empty()) table_file_name = name;
+  set_zero_drop();
+  bool data_file = is_data_file(table_file_name);
+  if (data_file || !save_file(utf8_from_cp437(table_file_name), table_file_text())) {
+    std::string reason = data_file ? "a data file" : std::strerror(errno);
+    con.background(colour::blue);
+    show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,
+                 "The table was not saved. Hit any key to continue...");
+  }
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void print_table() {
+  Console& con = console();
+  Printer printer;
+  if (!open_printer(printer)) return;
+  con.background(colour::blue);
+  con.clear();
+  if (!printer_prompt()) {
+    printer.close();
+    return;
+  }
+  con.clear();
+  draw_box(12, 14, 11, 68, colour::yellow, colour::light_grey);
+  put_text("STAND BY....  PRINTING!", 13, align::centre, colour::red, colour::light_grey);
+  con.refresh();
+  con.background(colour::blue);
+  printer.write(table_printout_text());
+  close_printer(printer);
+  con.background(colour::blue);
+}

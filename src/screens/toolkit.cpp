@@ -1,0 +1,207 @@
+#include "screens/toolkit.h"
+
+#include <string>
+
+#include "platform/printer.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+
+int escape_flag = 0;
+
+void put_text(std::string_view text, int row, int alignment, int text_colour, int background) {
+  Console& con = console();
+  int length = static_cast<int>(text.size());
+  if (alignment == align::left) con.go_to(1, row);
+  else if (alignment == align::centre) con.go_to((80 - length) / 2, row);
+  else if (alignment == align::right) con.go_to(80 - length, row);
+  con.text_colour(text_colour);
+  con.background(background);
+  con.write(text);
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void draw_box(int top_row, int bottom_row, int left_column, int right_column, int border_colour,
+              int background) {
+  Console& con = console();
+  int n = right_column - left_column;
+  con.background(background);
+  con.text_colour(border_colour);
+  const std::string inner(static_cast<size_t>(n > 1 ? n - 1 : 0), '\xC4');
+  const std::string blanks(inner.size(), ' ');
+  con.write_at(left_column, top_row, "\xDA" + inner + "\xBF");
+  for (int r = top_row + 1; r < bottom_row; ++r) con.write_at(left_column, r, "\xB3" + blanks + "\xB3");
+  con.write_at(left_column, bottom_row, "\xC0" + inner + "\xD9");
+  con.text_colour(colour::black);
+  for (int r = top_row + 1; r <= bottom_row; ++r) con.write_at(right_column + 1, r, "\xDB\xDB");
+  con.write_at(left_column + 2, bottom_row + 1, std::string(static_cast<size_t>(n + 1), '\xDB'));
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+std::string edit_field(const std::string& text, int row, int column, int max_length) {
+  Console& con = console();
+  con.write_at(column + 1, row + 1, text);
+  std::string work = text;
+  int typed = 0;
+  con.go_to(column + 1, row + 1);
+  for (;;) {
+    int k = con.read_key();
+    if (k == key::enter) return typed >= 1 ? work : text;
+    if (k == key::escape) {
+      escape_flag = 1;
+      con.background(colour::blue);
+      return text;
+    }
+    if (k == key::backspace || k == key::left) {
+      if (typed >= 1) {
+        --typed;
+        con.go_to(column + 1 + typed, row + 1);
+        con.write_char(' ');
+        con.go_to(column + 1 + typed, row + 1);
+        // The result holds what the screen shows: a blank inside the old
+        // text, nothing past its end.
+        if (typed < static_cast<int>(text.size())) work[static_cast<size_t>(typed)] = ' ';
+        else work.resize(static_cast<size_t>(typed));
+      }
+      continue;
+    }
+    if (key::is_extended(k) || typed >= max_length) continue;
+    con.write_char(static_cast<uint8_t>(k));
+    if (typed < static_cast<int>(work.size())) work[static_cast<size_t>(typed)] = static_cast<char>(k);
+    else work.push_back(static_cast<char>(k));
+    ++typed;
+  }
+}
+
+void flush_keys() {
+  Console& con = console();
+  while (con.key_waiting()) con.read_key();
+}
+
+void draw_title_box(std::string_view title) {
+  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
+  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+}
+
+void help_frame() {
+  Console& con = console();
+  con.background(colour::red);
+  con.text_colour(colour::white);
+  con.clear();
+  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
+  con.text_colour(colour::red);
+}
+
+int ask_load_number(int maximum) {
+  Console& con = console();
+  con.text_colour(colour::yellow);
+  const std::string line(42, '\xC4');
+  con.write_at(3, 18, "\xDA" + line + "\xBF\n");
+  con.write_at(3, 19, "\xB3" + std::string(42, ' ') + "\xB3\n");
+  con.write_at(3, 20, "\xC0" + line + "\xD9\n");
+  con.text_colour(colour::white);
+  con.write_at(5, 19, " Enter the number of the load...      ");
+  con.text_colour(colour::yellow | colour::blink);
+  con.write_at(38, 19, "->");
+  Cell caller = con.screen().attribute();
+  long n;
+  do {
+    con.text_colour(colour::black);
+    con.background(caller.bg);
+    con.write_at(40, 19, "\xDB\xDB\xDB\xDB");
+    // Typed digits show white in the black input area.
+    con.text_colour(colour::white);
+    con.background(colour::black);
+    con.go_to(41, 19);
+    n = con.read_number(3);
+  } while (n > maximum);
+  con.background(caller.bg);
+  con.text_colour(colour::black);
+  return static_cast<int>(n);
+}
+
+bool print_choice(std::string_view return_hint) {
+  Console& con = console();
+  con.background(colour::black);
+  if (!return_hint.empty()) {
+    con.text_colour(colour::white);
+    con.write_at(24, 24, return_hint);
+  }
+  con.text_colour(colour::white);
+  con.write_at(67, 24, "<<Print>>");
+  con.text_colour(colour::light_red);
+  con.write_at(69, 24, "P");
+  con.background(colour::blue);
+  con.text_colour(colour::white);
+  int k = con.read_key();
+  return k == 'P' || k == 'p';
+}
+
+void detail_or_return_choice() {
+  Console& con = console();
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+  con.write_at(14, 24, "                           or");
+  con.background(colour::black);
+  con.write_at(14, 24, " <<Detailed Information>> ");
+  con.write_at(44, 24, " <<Return to Program>>");
+  con.text_colour(colour::light_red);
+  con.write_at(17, 24, "D");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+bool printer_prompt() {
+  Console& con = console();
+  con.background(colour::blue);
+  con.clear();
+  draw_box(12, 15, 11, 68, colour::yellow, colour::light_grey);
+  put_text("Make sure your printer has paper, and is turned on.", 13, align::centre, colour::red,
+           colour::light_grey);
+  put_text("Hit ESC to quit, or any other key to start printing.", 14, align::centre, colour::red,
+           colour::light_grey);
+  con.background(colour::blue);
+  return con.read_key() != key::escape;
+}
+
+void yes_no_choice(std::string_view question, int question_column, int yes_column, int no_column) {
+  Console& con = console();
+  con.text_colour(colour::red);
+  con.background(colour::light_grey);
+  con.write_at(question_column, 24, question);
+  con.text_colour(colour::white);
+  con.background(colour::black);
+  con.write_at(yes_column, 24, "<<Yes>>");
+  con.write_at(no_column, 24, "<<No>>");
+  con.text_colour(colour::light_red);
+  con.write_at(yes_column + 2, 24, "Y");
+  con.write_at(no_column + 2, 24, "N");
+  con.text_colour(colour::white);
+  con.background(colour::blue);
+}
+
+void show_message(std::string_view line1, std::string_view line2) {
+  Console& con = console();
+  con.background(colour::blue);
+  draw_box(12, 15, 11, 68, colour::yellow, colour::light_grey);
+  put_text(line1.substr(0, 56), 13, align::centre, colour::red, colour::light_grey);
+  put_text(line2.substr(0, 56), 14, align::centre, colour::red, colour::light_grey);
+  con.read_key();
+}
+
+bool open_printer(Printer& printer) {
+  if (printer.open()) return true;
+  show_message(cp437("Cannot print to " + printer.destination()),
+               cp437(printer.reason() + ". Hit any key to continue..."));
+  return false;
+}
+
+void close_printer(Printer& printer) {
+  if (!printer.close()) {
+    std::string line = cp437("Printing to " + printer.destination() + " failed.");
+    show_message(line, "Printout may be incomplete. Hit any key to continue...");
+  }
+}

@@ -1,0 +1,296 @@
+#include "data/database_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/database_fixture.h"
+#include "console/keys.h"
+
+namespace {
+std::string file_bytes(const std::string& name) { return read_whole_file(name).value_or("<missing>"); }
+std::string record_bytes(const std::string& all, int r) {
+  return all.substr(static_cast<size_t>(r - 1) * database_record_size, database_record_size);
+}
+}  // namespace
+
+TEST_F(DatabaseTest, RecordLayoutIsTheLoadRecordAndAStatusByte) {
+  std::string bytes = database_record_bytes(numbered_load(7));
+  ASSERT_EQ(bytes.size(), 95u);
+  LoadRecord load = pack_load(numbered_load(7));
+  EXPECT_EQ(bytes.substr(0, 94), std::string(load.data(), load.size()));
+  EXPECT_EQ(bytes[94], 'n');
+  EXPECT_EQ(bytes.substr(36, 7), std::string("Load 7\0", 7));
+}
+
+TEST_F(DatabaseTest, PagesOfTenAndTheEndOfTheFile) {
+  struct Case {
+    int records;
+    size_t extra;
+    int page;
+    int found;
+    bool at_end;
+    const char* first;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, true, ""},          {20, 0, 0, 10, false, "Load 1"}, {20, 0, 1, 10, false, "Load 11"},
+      {20, 0, 2, 0, true, ""},         {25, 0, 2, 5, true, "Load 21"},  {25, 0, 3, 0, true, ""},
+      {2, 10, 0, 2, true, "Load 1"},   {12, 50, 1, 2, true, "Load 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, page index " + std::to_string(c.page));
+    make_database("velotra.dta", c.records, c.extra);
+    page_records = -1;
+    page_at_end = !c.at_end;
+    auto page = read_page("velotra.dta", c.page);
+    ASSERT_EQ(page.size(), static_cast<size_t>(c.found));
+    EXPECT_EQ(page_records, c.found);
+    EXPECT_EQ(page_at_end, c.at_end);
+    if (c.found > 0) {
+      EXPECT_EQ(page.front().cartridge_name, c.first);
+      EXPECT_EQ(page.back().bullet_weight, std::to_string(100 + c.page * 10 + c.found));
+    }
+    EXPECT_EQ(record_count("velotra.dta"), c.records);
+  }
+  // The incomplete third record of a 200-byte file is never read.
+  make_database("velotra.dta", 2, 10);
+  EXPECT_EQ(file_size("velotra.dta"), 200);
+  EXPECT_TRUE(read_record("velotra.dta", 2).has_value());
+  EXPECT_FALSE(read_record("velotra.dta", 3).has_value());
+}
+
+TEST_F(DatabaseTest, AMissingFileIsCreatedEmptyByTheFirstPageRead) {
+  EXPECT_EQ(record_count("deer.dta"), 0);
+  EXPECT_FALSE(read_record("deer.dta", 1).has_value());
+  EXPECT_EQ(remove_record("deer.dta", 1).outcome, RemovalResult::no_record);
+  EXPECT_FALSE(file_exists("deer.dta"));
+  EXPECT_TRUE(read_page("deer.dta", 0).empty());
+  EXPECT_EQ(file_size("deer.dta"), 0);
+  EXPECT_EQ(page_records, 0);
+  EXPECT_TRUE(page_at_end);
+}
+
+TEST_F(DatabaseTest, AppendingWritesWholeRecordsAtTheEnd) {
+  std::string before = make_database("velotra.dta", 12);
+  ASSERT_TRUE(append_load("velotra.dta", current_load));
+  std::string after = file_bytes("velotra.dta");
+  ASSERT_EQ(after.size(), 13 * 95u);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_EQ(after.back(), 'n');
+  EXPECT_EQ(read_record("velotra.dta", 13)->cartridge_name, "Current load");
+  // The bytes of an incomplete last record are dropped, so the new record
+  // is the next whole one.
+  std::string two = make_database("partial.dta", 2, 10);
+  ASSERT_TRUE(append_load("partial.dta", current_load));
+  EXPECT_EQ(file_bytes("partial.dta"), two.substr(0, 190) + database_record_bytes(current_load));
+  EXPECT_EQ(read_record("partial.dta", 3)->cartridge_name, "Current load");
+  // Appending to a file that does not exist yet creates it.
+  ASSERT_TRUE(append_load("new.dta", numbered_load(3)));
+  EXPECT_EQ(file_bytes("new.dta"), database_record_bytes(numbered_load(3)));
+}
+
+TEST_F(DatabaseTest, AppendingToAFileCutShortKeepsTheRecordsInStep) {
+  std::string before = make_database("velotra.dta", 3, 40);  // 40 bytes of a fourth record
+  ASSERT_TRUE(append_load("velotra.dta", current_load));
+  std::string after = file_bytes("velotra.dta");
+  ASSERT_EQ(after.size(), 4 * 95u);
+  EXPECT_EQ(after.substr(0, 3 * 95), before.substr(0, 3 * 95));
+  EXPECT_EQ(read_record("velotra.dta", 4)->cartridge_name, "Current load");
+}
+
+TEST_F(DatabaseTest, SelectingARecordAndAppendingItGivesTheSameTexts) {
+  make_database("velotra.dta", 12);
+  read_page("velotra.dta", 1);
+  terminal_.add_text("2\r");
+  ASSERT_TRUE(select_record("velotra.dta", 1));
+  EXPECT_EQ(current_load.cartridge_name, "Load 12");
+  EXPECT_DOUBLE_EQ(current_load.bc_value, .52);
+  EXPECT_EQ(current_load.altitude_band, 5000);
+  EXPECT_EQ(current_load.wind_angle_deg, -30);
+  add_current_load("velotra.dta");
+  std::string all = file_bytes("velotra.dta");
+  EXPECT_EQ(record_bytes(all, 13), record_bytes(all, 12));
+}
+
+TEST_F(DatabaseTest, AddNewLoadAppendsTheLoadAsEdited) {
+  make_database("velotra.dta", 1);
+  static bool edited = false;
+  edited = false;
+  add_new_load("velotra.dta", [] {
+    edited = true;
+    current_load.cartridge_name = "Edited";
+    escape_flag = 1;  // left with Esc: the values so far are kept and added
+  });
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(escape_flag, 0);
+  EXPECT_EQ(read_record("velotra.dta", 2)->cartridge_name, "Edited");
+}
+
+TEST_F(DatabaseTest, RecordNumbersZeroAndBelowAddressRecordsBeforeThePage) {
+  struct Case {
+    int page;
+    const char* typed;
+    const char* selected;  // nullptr: no record, nothing changes
+  };
+  const Case cases[] = {
+      {0, "0\r", nullptr}, {0, "-1\r", nullptr}, {1, "0\r", "Load 10"}, {1, "-1\r", "Load 9"},
+      {1, "-10\r", nullptr}, {1, "3\r", "Load 13"},
+  };
+  std::string all = make_database("velotra.dta", 13);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("page index ") + std::to_string(c.page) + ", typed " + c.typed);
+    read_page("velotra.dta", c.page);
+    current_load.cartridge_name = "Current load";
+    terminal_.add_text(c.typed);
+    EXPECT_EQ(select_record("velotra.dta", c.page), c.selected != nullptr);
+    EXPECT_EQ(current_load.cartridge_name, c.selected ? c.selected : "Current load");
+
+    comparison_load = ComparisonLoad{};
+    comparison_load.wind_speed_mph = 77;
+    terminal_.add_text(c.typed);
+    EXPECT_EQ(load_second_from_record("velotra.dta", c.page), c.selected != nullptr);
+    EXPECT_EQ(comparison_load.cartridge_name, c.selected ? c.selected : "");
+    if (c.selected) {
+      EXPECT_GT(comparison_load.bc_value, .49);
+      EXPECT_EQ(comparison_load.temperature_f, 40);
+      EXPECT_EQ(comparison_load.barrel_length_in, 22);
+      EXPECT_EQ(comparison_load.table_barrel_length_in, 24);
+      EXPECT_EQ(comparison_load.zero_range_yd, 200);
+      EXPECT_EQ(comparison_load.wind_speed_mph, 77);  // set by the comparison itself
+      EXPECT_EQ(comparison_load.altitude_band, 0);
+    }
+
+    ::unlink("bdata.bak");
+    terminal_.add_text(c.typed);
+    delete_record("velotra.dta", c.page);
+    if (c.selected) {
+      EXPECT_EQ(file_size("velotra.dta"), 12 * 95);
+      EXPECT_EQ(file_bytes("bdata.bak"), all);
+      write_new_file("velotra.dta", all);
+    } else {
+      EXPECT_EQ(file_bytes("velotra.dta"), all);
+      EXPECT_FALSE(file_exists("bdata.bak"));  // an earlier backup is kept
+    }
+  }
+}
+
+TEST_F(DatabaseTest, DeletingKeepsTheOtherRecordsInOrderAfterABackup) {
+  std::string only = make_database("velotra.dta", 1);
+  ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_size("velotra.dta"), 0);
+  EXPECT_EQ(file_bytes("bdata.bak"), only);
+  EXPECT_FALSE(file_exists("velotra.tmp"));
+
+  std::string three = make_database("velotra.dta", 3, 20);
+  ASSERT_EQ(remove_record("velotra.dta", 2).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes("velotra.dta"), record_bytes(three, 1) + record_bytes(three, 3));
+  EXPECT_EQ(file_bytes("bdata.bak"), three);
+  EXPECT_FALSE(file_exists("velotra.tmp"));
+}
+
+TEST_F(DatabaseTest, DeletingThroughASymbolicLinkChangesTheFileItLeadsTo) {
+  ASSERT_EQ(::mkdir("loads", 0755), 0);
+  std::string three = make_database("loads/deer.dta", 3);
+  ASSERT_EQ(::symlink("loads/deer.dta", "velotra.dta"), 0);
+  ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+  struct stat st{};
+  ASSERT_EQ(::lstat("velotra.dta", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(file_bytes("loads/deer.dta"), record_bytes(three, 2) + record_bytes(three, 3));
+  EXPECT_FALSE(file_exists("loads/velotra.tmp"));
+}
+
+TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndSaysWhy) {
+  std::string all = make_database("velotra.dta", 10);
+  // A folder in the way of the temporary file.
+  ASSERT_EQ(::mkdir("velotra.tmp", 0700), 0);
+  ASSERT_TRUE(write_new_file("velotra.tmp/keep", "x"));
+  RemovalResult r = remove_record("velotra.dta", 4);
+  EXPECT_EQ(r.outcome, RemovalResult::failed);
+  EXPECT_EQ(r.reason, "Is a directory");
+  EXPECT_EQ(file_bytes("velotra.dta"), all);
+  EXPECT_EQ(file_bytes("velotra.tmp/keep"), "x");
+  std::filesystem::remove_all("velotra.tmp");
+
+  // A full disk: the temporary file cannot be written.
+  {
+    FileSizeLimit limit(600);
+    r = remove_record("velotra.dta", 4);
+  }
+  EXPECT_EQ(r.outcome, RemovalResult::failed);
+  EXPECT_EQ(r.reason, "File too large");
+  EXPECT_EQ(file_bytes("velotra.dta"), all);
+  EXPECT_FALSE(file_exists("velotra.tmp"));
+
+  // The screen says it and waits for a key.
+  read_page("velotra.dta", 0);
+  ASSERT_EQ(::mkdir("velotra.tmp", 0700), 0);
+  ASSERT_TRUE(write_new_file("velotra.tmp/keep", "x"));
+  terminal_.add_text("4\r");
+  terminal_.add_keys({'x'});
+  delete_record("velotra.dta", 0);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(terminal_.shown.text(13, 13, 54), "The record was not deleted; the database is unchanged.");
+  EXPECT_EQ(terminal_.shown.text(14, 20, 40), " Hit any key to continue: Is a directory");
+  EXPECT_EQ(file_bytes("velotra.dta"), all);
+}
+
+TEST_F(DatabaseTest, AFailedRenameKeepsEveryRecord) {
+  // A database on another file system than the temporary file.
+  struct stat here{}, shm{};
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "needs /dev/shm on another file system";
+  std::string db = "/dev/shm/velocitra-rename-test.dta";
+  std::string all = make_database(db, 3);
+  RemovalResult r = remove_record(db, 2);
+  EXPECT_EQ(r.outcome, RemovalResult::failed);
+  EXPECT_EQ(r.reason, "Invalid cross-device link");
+  EXPECT_EQ(file_bytes(db), all);
+  EXPECT_FALSE(file_exists("velotra.tmp"));
+  ::unlink(db.c_str());
+}
+
+TEST_F(DatabaseTest, AFailedAppendIsShownAndChangesNothing) {
+  std::string all = make_database("velotra.dta", 6);
+  terminal_.add_keys({'x'});
+  {
+    FileSizeLimit limit(600);
+    add_current_load("velotra.dta");
+  }
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(file_bytes("velotra.dta"), all);
+  EXPECT_EQ(terminal_.shown.text(13, 21, 38), "The load was not added: File too large");
+  EXPECT_EQ(terminal_.shown.text(14, 13, 53), "The database is unchanged. Hit any key to continue...");
+}
+
+TEST_F(DatabaseTest, DatabaseNamesAndTheFileList) {
+  struct Case {
+    const char* name;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"velotra", "velotra.dta"}, {"deertra", "deertra.dta"}, {"deer    ", "deer.dta"}, {"        ", "velotra.dta"},
+      {"", "velotra.dta"},        {" deer", "deer.dta"},      {"DEER", "deer.dta"},     {"a b", "a.dta"},
+      {"../x", "...dta"},         {"/etc", "velotra.dta"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(database_file_name(c.name), c.file) << c.name;
+  // A file brought over from a case-blind system is used when the
+  // lower-case one does not exist.
+  make_database("ELK.DTA", 2);
+  EXPECT_EQ(database_file_name("elk"), "ELK.DTA");
+  make_database("elk.dta", 1);
+  EXPECT_EQ(database_file_name("Elk"), "elk.dta");
+
+  make_database("b.dta", 3);
+  ASSERT_EQ(::mkdir("dir.dta", 0700), 0);
+  write_new_file("notes.txt", "x");
+  write_new_file("toolongname.dta", "x");
+  write_new_file(".dta", "x");
+  auto files = list_database_files();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0].name, "b.dta");
+  EXPECT_EQ(files[0].size, 285);
+  EXPECT_EQ(files[1].name, "ELK.DTA");
+  EXPECT_EQ(files[2].name, "elk.dta");
+}

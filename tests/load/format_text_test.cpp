@@ -1,0 +1,34 @@
+#include "load/format_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(FormatText, FormatsLikePrintfAndShowsUncomputedValuesAsDashes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* format;
+    FormatArg arg;
+    const char* expected;
+  } cases[] = {
+      {"[%6.2f]", -1.234, "[ -1.23]"}, {"[%4.0f]", 2559.5, "[2560]"}, {"[%-4.0f]", 25.0, "[25  ]"},
+      {"[%0.3f]", 0.4091, "[0.409]"},  {"[%.5f]", 0.1, "[0.10000]"},  {"[%d]", 15000, "[15000]"},
+      {"[%s]", "10 ", "[10 ]"},        {"[%6.2f]", nan, "[   ---]"},  {"[%-5.2f]", -inf, "[---  ]"},
+      {"[%0.3f]", inf, "[---]"},       {"[%2.1f]", nan, "[---]"},     {"[%2.0f%%]", 5.0, "[ 5%]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(format_text(c.format, {c.arg}), c.expected);
+  }
+  EXPECT_EQ(format_text("%4.0f|%s|%d", {1.0, "a", 2}), "   1|a|2");
+  EXPECT_EQ(format_text("%4.0f %4.0f", {1.0}), "   1 %4.0f");  // a missing value leaves its conversion
+}
+
+TEST(FormatText, AHugeNumberIsWrittenInFull) {
+  std::string t = format_text("x%4.0fy", {1e300});
+  EXPECT_EQ(t.size(), 303u);
+  EXPECT_EQ(t.substr(0, 2), "x1");
+  EXPECT_EQ(t.back(), 'y');
+}

@@ -1,0 +1,162 @@
+#include "load/trajectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "load/load_record.h"
+
+namespace {
+
+class Trajectory : public ::testing::Test {
+ protected:
+  Trajectory() {
+    current_load = {};
+    comparison_load = {};
+    second_load_active = 0;
+  }
+  ~Trajectory() override {
+    current_load = {};
+    comparison_load = {};
+    second_load_active = 0;
+  }
+  void set(double velocity, double bc, double wind_component = 0) {
+    current_load.corrected_velocity = velocity;
+    current_load.corrected_bc = bc;
+    current_load.wind_component_fps = wind_component;
+  }
+};
+
+}  // namespace
+
+TEST_F(Trajectory, DragConstantTakesTheLargerValueUpTo2600) {
+  set(3000, 0.4);
+  EXPECT_DOUBLE_EQ(drag_constant(), 0.0001143 / 0.4);
+  EXPECT_DOUBLE_EQ(velocity_at(3000, 100), 3000 / std::exp(300 * 0.0001143 / 0.4));
+  set(2601, 0.4);
+  double above = drag_constant();
+  set(2600, 0.4);
+  EXPECT_DOUBLE_EQ(drag_constant() / above, 1.097112861);
+}
+
+TEST_F(Trajectory, WorkedValuesAtOneRange) {
+  set(3000, 0.4);
+  double k = 0.0001143 / 0.4;
+  double v = velocity_at(3000, 200);
+  double t = time_of_flight(3000, 200);
+  EXPECT_DOUBLE_EQ(t, (std::exp(600 * k) - 1) / (k * 3000));
+  EXPECT_DOUBLE_EQ(energy_at(3000, 150), 3000.0 * 3000 * 150 / 7000 / 32.174 / 2);
+  EXPECT_DOUBLE_EQ(drop_at(t, 3000, v), -(1 + 2 * std::sqrt(v / 3000)) * 64.32 * t * t);
+  EXPECT_DOUBLE_EQ(drop_at(0.1, 3000, 3000), -3 * 64.32 * 0.01);
+}
+
+TEST_F(Trajectory, AtTheMuzzle) {
+  set(2800, 0.35);
+  EXPECT_DOUBLE_EQ(velocity_at(2800, 0), 2800);
+  EXPECT_EQ(time_of_flight(2800, 0), 0);
+  EXPECT_EQ(drop_at(0, 2800, 2800), 0);
+  EXPECT_DOUBLE_EQ(path_at(0, 1.5, 0, 100, -2.5), -1.5);
+  EXPECT_EQ(wind_drift(2800, 0, 0, 10, 90), 0);
+}
+
+TEST_F(Trajectory, WindDriftIsFullAt90AndNoneAt0) {
+  set(2800, 0.35);
+  double t = time_of_flight(2800, 300);
+  struct Case {
+    double angle, factor;
+  } cases[] = {{0, 0}, {90, 1}, {30, std::sin(30 / 57.295780490442965)}, {270, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    EXPECT_NEAR(wind_drift(2800, 300, t, 10, c.angle), c.factor * 176 * (t - 900.0 / 2800), 1e-12);
+  }
+  EXPECT_GT(wind_drift(2800, 300, t, 10, 90), 0);
+}
+
+TEST_F(Trajectory, PathIsZeroAtTheZeroRangeOnLevelGround) {
+  set(2750, 0.409);
+  current_load.elevation_angle = "0";
+  for (double z : {100.0, 200.0, 300.0}) {
+    double dz = zero_drop_for(2750, z);
+    double d = drop_at(time_of_flight(2750, z), 2750, velocity_at(2750, z));
+    EXPECT_DOUBLE_EQ(dz, d);
+    EXPECT_NEAR(path_at(d, 1.5, z, z, dz), 0, 1e-12) << z;
+  }
+  // Level ground: d - h + (h - dz) x / z.
+  EXPECT_DOUBLE_EQ(path_at(-10, 1.5, 150, 100, -2.5), -10 - 1.5 + 4 * 1.5);
+}
+
+TEST_F(Trajectory, ElevationAngleUsesItsOwnDivisor) {
+  current_load.elevation_angle = "30 ";
+  EXPECT_DOUBLE_EQ(path_at(-10, 1.5, 150, 100, -2.5), -10 * std::cos(30 / 57.2957) - 1.5 + 4 * 1.5);
+}
+
+TEST_F(Trajectory, ZeroDropLeavesOutTheWindAlongTheLineOfFire) {
+  // Head wind of 14.67 ft/s: the zero is computed at the velocity before it,
+  // with the drag constant of the velocity after it.
+  set(2590, 0.4, 14.67);
+  double v = 2590 + 14.67;
+  double k = 0.0001143 / 0.4 * 1.097112861;
+  EXPECT_DOUBLE_EQ(drag_constant(), k);
+  double t = (std::exp(300 * k) - 1) / (k * v);
+  double vz = v / std::exp(300 * k);
+  EXPECT_DOUBLE_EQ(zero_drop_for(2590, 100), -(1 + 2 * std::sqrt(vz / v)) * 64.32 * t * t);
+}
+
+TEST_F(Trajectory, SecondLoadActiveSwitchesTheLoadRead) {
+  set(3000, 0.4, 0);
+  current_load.elevation_angle = "0";
+  comparison_load.second_corrected_velocity = 2500;
+  comparison_load.second_corrected_bc = 0.2;
+  comparison_load.second_wind_component_fps = 10;
+  comparison_load.elevation_angle = "60";
+  second_load_active = 1;
+  EXPECT_DOUBLE_EQ(drag_constant(), 0.0001143 / 0.2 * 1.097112861);
+  EXPECT_DOUBLE_EQ(path_at(-10, 0, 0, 100, 0), -10 * std::cos(60 / 57.2957));
+  double second = zero_drop_for(2500, 100);
+  second_load_active = 0;
+  EXPECT_DOUBLE_EQ(drag_constant(), 0.0001143 / 0.4);
+  EXPECT_NE(zero_drop_for(2500, 100), second);
+  // The rows of the table are the current load's whatever the flag says.
+  TableRow current = table_row(100);
+  second_load_active = 1;
+  TableRow again = table_row(100);
+  EXPECT_EQ(second_load_active, 1);
+  EXPECT_EQ(again.velocity, current.velocity);
+}
+
+TEST_F(Trajectory, TableRowIsTheSequenceOfTheFunctions) {
+  set(2800, 0.38);
+  current_load.bullet_weight_gr = 150;
+  current_load.sight_height_in = 1.5;
+  current_load.zero_range_yd = 200;
+  current_load.wind_speed_mph = 10;
+  current_load.wind_angle_deg = 90;
+  set_zero_drop();
+  EXPECT_DOUBLE_EQ(current_load.zero_drop, zero_drop_for(2800, 200));
+  TableRow r = table_row(300);
+  double v = velocity_at(2800, 300), t = time_of_flight(2800, 300), d = drop_at(t, 2800, v);
+  EXPECT_EQ(r.range, 300);
+  EXPECT_EQ(r.velocity, v);
+  EXPECT_EQ(r.energy, energy_at(v, 150));
+  EXPECT_EQ(r.time, t);
+  EXPECT_EQ(r.drop, d);
+  EXPECT_EQ(r.path, path_at(d, 1.5, 300, 200, current_load.zero_drop));
+  EXPECT_EQ(r.drift, wind_drift(2800, 300, t, 10, 90));
+  EXPECT_NEAR(table_row(200).path, 0, 1e-9);
+}
+
+TEST_F(Trajectory, ValuesThatCannotBeComputedAreNaN) {
+  set(2800, 0);  // ballistic coefficient 0
+  EXPECT_TRUE(std::isnan(drag_constant()));
+  EXPECT_TRUE(std::isnan(velocity_at(2800, 100)));
+  EXPECT_TRUE(std::isnan(time_of_flight(2800, 100)));
+  EXPECT_TRUE(std::isnan(zero_drop_for(2800, 100)));
+  set(0, 0.4);  // velocity 0
+  EXPECT_EQ(velocity_at(0, 100), 0);
+  EXPECT_TRUE(std::isnan(time_of_flight(0, 100)));
+  EXPECT_TRUE(std::isnan(drop_at(0, 0, 0)));
+  EXPECT_TRUE(std::isnan(wind_drift(0, 100, 1, 10, 90)));
+  EXPECT_TRUE(std::isnan(path_at(-2, 1.5, 100, 0, -2)));  // zero range 0
+  set(2800, -1e-6);  // the exponent runs out of range
+  EXPECT_TRUE(std::isnan(velocity_at(2800, 1000)));
+}

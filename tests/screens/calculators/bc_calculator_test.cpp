@@ -1,0 +1,190 @@
+#include "screens/calculators/bc_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "load/conversions.h"
+#include "support/calculator_test.h"
+#include "console/colours.h"
+#include "console/keys.h"
+#include "program/main_menu.h"
+#include "platform/program_exit.h"
+#include "support/temp_dir.h"
+
+TEST(BcArithmetic, The308SpitzerBoatTail) {
+  double bc = estimated_bc(1, 150, 0.308);
+  EXPECT_NEAR(bc, 150.0 / 7000 / (0.54 * 0.308 * 0.308), 1e-12);
+  EXPECT_NEAR(bc, 0.4183, 5e-5);
+  EXPECT_EQ(bc_text(bc), ".418");
+}
+
+TEST(BcArithmetic, FormFactorsAndTheirBoundaries) {
+  struct Case {
+    int type;
+    const char* diameter;  // as typed into the load
+    double weight;
+    double factor;
+  };
+  const Case cases[] = {
+      {1, ".249", 100, 0.6},  {1, ".25", 100, 0.54},   {-1, ".308", 150, 0.54}, {-7, ".224", 55, 0.6},
+      {2, ".25", 100, 0.575}, {2, ".31", 100, 0.575},  {2, ".311", 100, 0.625}, {2, ".249", 100, 0.625},
+      {3, ".284", 140, 0.51}, {3, ".2845", 140, 0.55}, {3, ".224", 55, 0.625},  {3, ".24", 90, 0.55},
+      {4, ".308", 150, 0.6},  {5, ".274", 100, 0.65},  {5, ".275", 100, 0.6},   {6, ".308", 150, 1.1},
+      {7, ".308", 150, 1.4},  {8, ".357", 158, 1.3},   {9, ".357", 149, 1.1},   {9, ".357", 150, 0.8},
+      {10, ".399", 180, 0.95}, {10, ".4", 180, 1.2},   {11, ".452", 149, 1.15}, {11, ".452", 150, 0.9},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(form_factor(c.type, real_number(c.diameter), c.weight), c.factor)
+        << "type " << c.type << " diameter " << c.diameter << " weight " << c.weight;
+  EXPECT_TRUE(std::isnan(form_factor(0, 0.308, 150)));
+  EXPECT_TRUE(std::isnan(form_factor(12, 0.308, 150)));
+}
+
+TEST(BcArithmetic, ShortTextOfTheCoefficient) {
+  const std::pair<double, const char*> cases[] = {
+      {0.40497, ".405"}, {0.25, ".25"}, {0.0856, ".085"}, {0.001, ".001"},
+      // From 1 up the digits are kept whole, so the field still reads the value.
+      {0.9996, "1"},     {1.234, "1.23"}, {7.589, "7.59"}, {12.34, "12.3"}, {123.4, "123"},
+  };
+  for (auto [bc, text] : cases) {
+    EXPECT_EQ(bc_text(bc), text) << bc;
+    EXPECT_NEAR(real_number(bc_text(bc)), bc, bc * 0.012) << bc;
+  }
+}
+
+TEST(BcArithmetic, OnlyCoefficientsTheFieldCanHoldAreUsable) {
+  for (double bc : {0.001, 0.0856, 0.418, 7.59, 999.0}) EXPECT_TRUE(usable_bc(bc)) << bc;
+  for (double bc : {0.0, -0.418, 0.00099, 0.00001, 999.5, 1e6, double(INFINITY), double(NAN)}) EXPECT_FALSE(usable_bc(bc)) << bc;
+  EXPECT_FALSE(usable_bc(estimated_bc(1, 150, 0)));
+  EXPECT_FALSE(usable_bc(estimated_bc(1, 0, 0)));
+}
+
+class BcScreen : public CalculatorTest {};
+
+TEST_F(BcScreen, ScreenResultAndYes) {
+  terminal_.add_keys({key::enter, 'y'});
+  bc_calculator();
+  const Screen& s = terminal_.shown;  // at the Yes/No key
+  EXPECT_EQ(s.text(3, 24, 32), "BALLISTIC COEFFICIENT CALCULATOR");
+  EXPECT_EQ(s.text(7, 1, 19), "    Cartridge Name:");
+  EXPECT_EQ(s.text(7, 36, 27), ".308 Win. Spitzer Boat Tail");
+  EXPECT_EQ(s.text(8, 1, 46), "    Bullet Weight:                 150  grains");
+  EXPECT_EQ(s.text(9, 5, 18), "Enter bullet type:");
+  EXPECT_EQ(s.text(9, 36, 2), "1 ");
+  EXPECT_EQ(s.text(13, 28, 21), "Bullet Type Selection");
+  EXPECT_EQ(s.cell(13, 28).fg, colour::light_red);
+  EXPECT_EQ(s.text(19, 13, 53), " <5> Hollow-point          <11> Hollow Point (Pistol)");
+  EXPECT_EQ(s.cell(19, 14).fg, colour::blue);
+  EXPECT_EQ(s.cell(19, 14).bg, colour::light_grey);
+  EXPECT_EQ(s.text(11, 13, 56), " Program calculates 0.418 as the ballistic coefficient. ");
+  EXPECT_EQ(s.cell(11, 13).fg, colour::red);
+  EXPECT_EQ(s.cell(11, 13).bg, colour::light_grey);
+  EXPECT_EQ(s.text(9, 30, 2), "  ") << "the marker goes once the type is accepted";
+  EXPECT_EQ(s.text(24, 3, 49), "Use the calculated ballistic coef in the program!");
+  EXPECT_EQ(s.text(24, 54, 7), "<<Yes>>");
+  EXPECT_EQ(s.text(24, 63, 6), "<<No>>");
+  EXPECT_EQ(s.cell(24, 56).fg, colour::light_red);
+  EXPECT_EQ(s.cell(24, 65).fg, colour::light_red);
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+  EXPECT_NEAR(current_load.bc_value, 0.41831, 1e-5);
+  EXPECT_EQ(escape_flag, 0);
+}
+
+TEST_F(BcScreen, TheTypeIsEditedWhiteOnBlackWithABlinkingMarker) {
+  terminal_.add_keys({'4'});
+  EXPECT_THROW(bc_calculator(), ScriptExhausted);
+  const Screen& s = terminal_.shown;
+  EXPECT_EQ(s.text(9, 30, 2), "->");
+  EXPECT_EQ(colours_of(s.cell(9, 30)), colour::yellow | colour::blink);
+  EXPECT_EQ(s.text(9, 36, 2), "4 ");
+  EXPECT_EQ(colours_of(s.cell(9, 36)), colour::white);
+  EXPECT_EQ(s.cell(9, 36).bg, colour::black);
+  EXPECT_EQ(s.cell(9, 37).bg, colour::black);
+}
+
+TEST_F(BcScreen, OnlyYChangesTheLoad) {
+  for (int answer : {int{'n'}, int{'N'}, int{'x'}, key::enter, key::escape, key::f1, key::up}) {
+    use_load(example_load());
+    terminal_.add_keys({key::enter, answer});
+    bc_calculator();
+    EXPECT_EQ(current_load.ballistic_coefficient, ".409") << answer;
+    EXPECT_DOUBLE_EQ(current_load.bc_value, 0.409) << answer;
+    EXPECT_EQ(terminal_.keys_left(), 0u) << "one key, not asked again";
+  }
+  terminal_.add_keys({key::enter, 'Y'});
+  bc_calculator();
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+}
+
+TEST_F(BcScreen, EscOnTheTypeLeavesWithoutChange) {
+  terminal_.add_keys({'5', key::escape});
+  bc_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(current_load.ballistic_coefficient, ".409");
+  EXPECT_EQ(escape_flag, 0);
+  EXPECT_EQ(text(11, 13, 20), std::string(20, ' ')) << "no result";
+}
+
+TEST_F(BcScreen, RefusedTypesAreMarkedUntilValidEvenThroughEsc) {
+  terminal_.add_keys({'0', key::enter});
+  EXPECT_THROW(bc_calculator(), ScriptExhausted);
+  EXPECT_EQ(terminal_.shown.text(9, 45, 5), "ERROR");
+  EXPECT_EQ(colours_of(terminal_.shown.cell(9, 45)), colour::yellow | colour::blink);
+  EXPECT_EQ(terminal_.shown.cell(9, 45).bg, colour::blue);
+  EXPECT_EQ(terminal_.shown.cell(9, 36).bg, colour::black) << "edited again in white on black";
+
+  // 0, then 12, then Esc (kept, still refused), then -1: calculated as type 1.
+  terminal_.add_keys({'0', key::enter, '1', '2', key::enter, key::escape, 'x', key::enter, '-', '1', key::enter, 'y'});
+  bc_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(text(9, 45, 5), "     ");
+  EXPECT_EQ(text(11, 13, 56), " Program calculates 0.418 as the ballistic coefficient. ");
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+  EXPECT_EQ(escape_flag, 0);
+}
+
+TEST_F(BcScreen, AnOtherTypeUsesItsFactor) {
+  // Nosler Partition, .308 inside its band: 0.575.
+  terminal_.add_keys({'2', key::enter, 'y'});
+  bc_calculator();
+  EXPECT_EQ(text(11, 13, 56), " Program calculates 0.393 as the ballistic coefficient. ");
+  EXPECT_EQ(current_load.ballistic_coefficient, ".393");
+}
+
+TEST_F(BcScreen, NoUsableCoefficientIsNotOffered) {
+  struct Case {
+    const char* weight;
+    const char* diameter;
+    const char* shown;
+  };
+  for (Case c : {Case{"150", "0", " ---"}, Case{"0", "0", " ---"}, Case{"0", ".308", "0.000"},
+                 Case{"-50", ".308", "-0.139"}}) {
+    LoadTexts t = example_load();
+    t.bullet_weight = c.weight;
+    t.bullet_diameter = c.diameter;
+    use_load(t);
+    terminal_.add_keys({key::enter, 'y'});
+    bc_calculator();
+    EXPECT_EQ(text(11, 13, 19), " Program calculates") << c.weight << " " << c.diameter;
+    EXPECT_EQ(text(11, 33, static_cast<int>(std::string(c.shown).size())), c.shown) << c.weight << " " << c.diameter;
+    EXPECT_EQ(text(24, 3, 59), "No usable coefficient from this bullet weight and diameter.");
+    EXPECT_EQ(current_load.ballistic_coefficient, ".409");
+    EXPECT_DOUBLE_EQ(current_load.bc_value, 0.409);
+  }
+}
+
+TEST_F(BcScreen, TheMenuCorrectsTheTakenCoefficientForTheAir) {
+  TempDir dir;
+  LoadTexts t = example_load();
+  t.altitude = "5500";  // standard air there: 39.4 F, 25.06 inHg, factor 1.19
+  t.temperature = "39.4";
+  t.pressure = "25.06";
+  use_load(t);
+  EXPECT_NEAR(current_load.corrected_bc, 0.409 * 1.19, 1e-9);
+  constexpr int no_key = ScriptedTerminal::pause;  // ends the menu's flush of typed-ahead keys
+  terminal_.add_keys({no_key, 'C', key::enter, 'y', no_key, 'q'});
+  EXPECT_THROW(main_menu(), ProgramExit);
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+  EXPECT_NEAR(current_load.corrected_bc, current_load.bc_value * 1.19, 1e-9);
+}

@@ -1,0 +1,210 @@
+#include "screens/toolkit.h"
+
+#include <cstdlib>
+
+#include "platform/printer.h"
+#include "console/colours.h"
+#include "console/keys.h"
+#include "support/screen_test.h"
+
+class Toolkit : public ScreenTest {};
+
+TEST_F(Toolkit, PutTextAlignments) {
+  put_text(std::string(20, 'c'), 3, align::centre, colour::red, colour::light_grey);
+  EXPECT_EQ(text(3, 30, 20), std::string(20, 'c'));
+  EXPECT_EQ(text(3, 29, 1), " ");
+  EXPECT_EQ(cell(3, 30).fg, colour::red);
+  EXPECT_EQ(cell(3, 30).bg, colour::light_grey);
+
+  put_text("right", 5, align::right, colour::yellow, colour::blue);
+  EXPECT_EQ(text(5, 75, 5), "right");  // last character in column 79
+  put_text("left", 6, align::left, colour::yellow, colour::blue);
+  EXPECT_EQ(text(6, 1, 4), "left");
+
+  // Afterwards the resting colours are back.
+  EXPECT_EQ(con_.screen().attribute().fg, colour::white);
+  EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
+}
+
+TEST_F(Toolkit, PutTextThatCannotBePlacedIsWrittenAtTheCursor) {
+  con_.go_to(1, 10);
+  put_text(std::string(80, 'w'), 12, align::centre, colour::white, colour::blue);
+  EXPECT_EQ(text(10, 1, 80), std::string(80, 'w'));
+  con_.go_to(7, 14);
+  put_text("here", 2, 9, colour::white, colour::blue);
+  EXPECT_EQ(text(14, 7, 4), "here");
+}
+
+TEST_F(Toolkit, BoxWithItsShadow) {
+  draw_box(20, 23, 3, 76, colour::yellow, colour::light_grey);
+  EXPECT_EQ(text(20, 3, 1), "\xDA");
+  EXPECT_EQ(text(20, 4, 72), std::string(72, '\xC4'));
+  EXPECT_EQ(text(20, 76, 1), "\xBF");
+  EXPECT_EQ(text(21, 3, 74), "\xB3" + std::string(72, ' ') + "\xB3");
+  EXPECT_EQ(text(23, 3, 1), "\xC0");
+  EXPECT_EQ(text(23, 76, 1), "\xD9");
+  EXPECT_EQ(cell(21, 10).bg, colour::light_grey);
+  EXPECT_EQ(cell(20, 3).fg, colour::yellow);
+  for (int r = 21; r <= 23; ++r) {
+    EXPECT_EQ(text(r, 77, 2), "\xDB\xDB") << r;
+    EXPECT_EQ(cell(r, 77).fg, colour::black);
+  }
+  EXPECT_EQ(text(20, 77, 2), "  ");
+  EXPECT_EQ(text(24, 5, 74), std::string(74, '\xDB'));
+  EXPECT_EQ(text(24, 4, 1), " ");
+  EXPECT_EQ(text(24, 79, 1), " ");
+  EXPECT_EQ(con_.screen().attribute().fg, colour::white);
+  EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
+}
+
+TEST_F(Toolkit, EditFieldOvertypes) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::string result;
+    int escape;
+  };
+  const std::vector<Case> cases = {
+      {"overtype keeps the old tail", {'3', '1', key::enter}, "310", 0},
+      {"at most the maximum", {'1', '2', '3', '4', '5', key::enter}, "1234", 0},
+      {"Enter with nothing typed", {key::enter}, "280", 0},
+      {"Esc keeps the text", {'9', '9', key::escape}, "280", 1},
+      {"Backspace blanks inside the old text", {'3', '1', key::backspace, key::enter}, "3 0", 0},
+      {"Left arrow is Backspace", {'7', '7', '7', '7', key::left, key::enter}, "777", 0},
+      {"Backspace with nothing typed", {key::backspace, '5', key::enter}, "580", 0},
+      {"other extended keys ignored", {key::f1, key::right, key::up, key::home, '4', key::enter}, "480", 0},
+      {"control characters stored", {key::tab, key::enter}, "\t80", 0},
+  };
+  for (const Case& c : cases) {
+    escape_flag = 0;
+    for (int k : c.keys) terminal_.add_keys({k});
+    EXPECT_EQ(edit_field("280", 6, 54, 4), c.result) << c.name;
+    EXPECT_EQ(escape_flag, c.escape) << c.name;
+    EXPECT_EQ(terminal_.keys_left(), 0u) << c.name;
+  }
+}
+
+TEST_F(Toolkit, EditFieldShowsWhatItEdits) {
+  con_.text_colour(colour::white);
+  con_.background(colour::black);
+  terminal_.add_keys({'3', '1', '2', key::backspace, key::enter});
+  edit_field("280", 6, 54, 4);
+  // Row and column count from zero.
+  EXPECT_EQ(text(7, 55, 3), "31 ");
+  EXPECT_EQ(cell(7, 55).bg, colour::black);
+}
+
+TEST_F(Toolkit, EscapeFlagIsNeverLoweredByTheEditor) {
+  escape_flag = 1;
+  terminal_.add_keys({'1', key::enter});
+  EXPECT_EQ(edit_field("22", 0, 0, 2), "12");
+  EXPECT_EQ(escape_flag, 1);
+}
+
+TEST_F(Toolkit, FlushKeysDiscardsExtendedKeysWhole) {
+  terminal_.add_keys({key::f1, 'a', ScriptedTerminal::pause, 'b'});
+  flush_keys();
+  EXPECT_EQ(con_.read_key(), 'b');
+}
+
+TEST_F(Toolkit, AskLoadNumber) {
+  struct Case {
+    const char* typed;
+    int result;
+  };
+  // 11 is above the maximum and is asked again.
+  for (const Case& c : {Case{"11\r10\r", 10}, Case{"0\r", 0}, Case{"-3\r", -3}, Case{"abc\r", 0}, Case{"\r", 0},
+                        Case{"4x\r", 4}}) {
+    terminal_.add_text(c.typed);
+    EXPECT_EQ(ask_load_number(10), c.result) << c.typed;
+    EXPECT_EQ(terminal_.keys_left(), 0u) << c.typed;
+  }
+  EXPECT_EQ(text(18, 3, 1), "\xDA");
+  EXPECT_EQ(text(18, 46, 1), "\xBF");
+  EXPECT_EQ(text(19, 5, 33), " Enter the number of the load... ");
+  EXPECT_EQ(text(19, 38, 2), "->");
+  EXPECT_EQ(colours_of(cell(19, 38)), colour::yellow | colour::blink);
+  EXPECT_EQ(cell(18, 3).fg, colour::yellow);
+  EXPECT_EQ(text(20, 3, 1), "\xC0");
+}
+
+TEST_F(Toolkit, HelpFrame) {
+  help_frame();
+  EXPECT_EQ(cell(10, 1).bg, colour::red);
+  EXPECT_EQ(text(2, 11, 1), "\xDA");
+  EXPECT_EQ(text(4, 68, 1), "\xD9");
+  EXPECT_EQ(cell(3, 20).bg, colour::light_grey);
+  EXPECT_EQ(con_.screen().attribute().fg, colour::red);
+  EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
+}
+
+TEST_F(Toolkit, PrintChoiceAndYesNo) {
+  terminal_.add_keys({'p', 'x', 'P'});
+  EXPECT_TRUE(print_choice("  <<  Hit any key to return  >>  "));
+  EXPECT_EQ(text(24, 67, 9), "<<Print>>");
+  EXPECT_EQ(cell(24, 69).fg, colour::light_red);
+  EXPECT_EQ(cell(24, 67).bg, colour::black);
+  EXPECT_EQ(text(24, 24, 33), "  <<  Hit any key to return  >>  ");
+  EXPECT_FALSE(print_choice());
+  EXPECT_TRUE(print_choice());
+
+  yes_no_choice("Use it?", 2, 50, 60);
+  EXPECT_EQ(text(24, 2, 7), "Use it?");
+  EXPECT_EQ(cell(24, 2).fg, colour::red);
+  EXPECT_EQ(cell(24, 2).bg, colour::light_grey);
+  EXPECT_EQ(text(24, 50, 7), "<<Yes>>");
+  EXPECT_EQ(text(24, 60, 6), "<<No>>");
+  EXPECT_EQ(cell(24, 52).fg, colour::light_red);
+  EXPECT_EQ(cell(24, 62).fg, colour::light_red);
+  EXPECT_EQ(cell(24, 53).fg, colour::white);
+}
+
+TEST_F(Toolkit, AFailedPrintoutIsReportedInFull) {
+  ::setenv("VELOCITRA_PRINTER", "|cat >/dev/null; exit 3", 1);
+  Printer printer;
+  ASSERT_TRUE(open_printer(printer));
+  printer.write("line\n");
+  terminal_.add_keys({' '});
+  close_printer(printer);
+  ::unsetenv("VELOCITRA_PRINTER");
+  EXPECT_EQ(row_text(14), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
+}
+
+TEST_F(Toolkit, AnUnusablePrinterSaysWhereAndWhy) {
+  struct Case {
+    const char* destination;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"/tmp", "Is a directory"}, Case{"/no-such-folder/x", "No such file or directory"},
+                        Case{"|  ", "No printer command is given"}}) {
+    ::setenv("VELOCITRA_PRINTER", c.destination, 1);
+    Printer printer;
+    terminal_.add_keys({' '});
+    EXPECT_FALSE(open_printer(printer)) << c.destination;
+    EXPECT_NE(row_text(13).find(std::string("Cannot print to ") + c.destination), std::string::npos) << row_text(13);
+    EXPECT_NE(row_text(14).find(std::string(c.reason) + ". Hit any key to continue..."), std::string::npos)
+        << row_text(14);
+  }
+  ::unsetenv("VELOCITRA_PRINTER");
+}
+
+TEST_F(Toolkit, PrinterPromptEscQuits) {
+  terminal_.add_keys({key::escape, ' '});
+  EXPECT_FALSE(printer_prompt());
+  EXPECT_EQ(text(13, 14, 51), "Make sure your printer has paper, and is turned on.");
+  EXPECT_EQ(text(14, 14, 52), "Hit ESC to quit, or any other key to start printing.");
+  EXPECT_TRUE(printer_prompt());
+}
+
+TEST_F(Toolkit, ReadLineEchoesAndBackspaceErases) {
+  con_.go_to(30, 5);
+  terminal_.add_text("1.5x");
+  terminal_.add_keys({key::backspace, key::f1, ' ', '2', key::enter});
+  EXPECT_EQ(con_.read_line(), "1.5 2");
+  EXPECT_EQ(text(5, 30, 6), "1.5 2 ");
+  con_.go_to(1, 6);
+  terminal_.add_text("123456\r");
+  EXPECT_EQ(con_.read_line(3), "123");
+  terminal_.add_text(" 42 shots\r");
+  EXPECT_EQ(con_.read_number(), 42);
+}

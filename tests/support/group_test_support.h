@@ -1,0 +1,16 @@
+// The six-shot group of the checked-in report, and where that report lives.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "calculations/shot_group.h"
+
+inline const std::pair<double, double> six_shots[] = {{-0.50, 0.25},  {1.00, -0.75}, {-1.25, -0.50},
+                                                      {0.375, 1.125}, {0.00, 0.00},  {-0.80, -0.60}};
+// The same shots as typed: x line, y line.
+inline const char* six_shot_lines[][2] = {{"-.5", "0.25"},    {"1", "-0.75"},  {"-1.25", "-0.5"},
+                                          {"0.375", "1.125"}, {"nothing", ""}, {"-0.80", "-0.6 inch"}};
+
+inline std::string expected_report_path() {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / "group_report_6_shots.prn").string();
+}
