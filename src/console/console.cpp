@@ -1,6 +1,9 @@
 #include "console/console.h"
 
-#include "load/conversions.h"
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "console/keys.h"
 
 namespace {
@@ -35,4 +38,8 @@ std::string Console::read_line(int max_length) {
   return line;
 }
 
-long Console::read_number(int max_length) { return whole_number(read_line(max_length)); }
+long Console::read_number(int max_length) {
+  std::string line = read_line(max_length);
+  long n = std::strtol(line.c_str(), nullptr, 10);
+  return std::clamp(n, -long{INT_MAX}, long{INT_MAX});
+}

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/style.h"
 #include "console/terminal.h"
 
 class Console {
@@ -23,6 +24,15 @@ class Console {
   void write_at(int column, int row, std::string_view bytes) {
     go_to(column, row);
     write(bytes);
+  }
+  void set_style(Style s) {
+    text_colour(s.text);
+    background(s.background);
+  }
+  // set_style, then write_at.
+  void write_at(int column, int row, Style s, std::string_view bytes) {
+    set_style(s);
+    write_at(column, row, bytes);
   }
 
   bool key_waiting() { return terminal_.key_waiting(screen_); }

@@ -4,8 +4,6 @@
 
 #include "load/conversions.h"
 #include "platform/files.h"
-#include "console/console.h"
-#include "program/main_menu.h"
 
 CurrentLoad current_load;
 ComparisonLoad comparison_load;
@@ -61,18 +59,10 @@ void parse_load(LoadValues& load) {
 
 void parse_current_load() { parse_load(current_load); }
 
-void load_startup() {
+std::optional<LoadTexts> read_startup() {
   auto bytes = read_whole_file(resolve_name(startup_file_name));
-  if (!bytes) {
-    Console& con = console();
-    con.clear();
-    con.write_at(10, 12, "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
-    con.write_at(17, 13, "run VELOCITRA II from the dirictory containing START.UP.");
-    con.read_key();
-    quit_program();
-  }
-  std::string_view record(*bytes);
-  static_cast<LoadTexts&>(current_load) = unpack_load(record.substr(0, load_record_size));
+  if (!bytes) return std::nullopt;
+  return unpack_load(std::string_view(*bytes).substr(0, load_record_size));
 }
 
 bool save_startup() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,9 +102,8 @@ void parse_load(LoadValues& load);
 void parse_current_load();
 
 inline constexpr const char* startup_file_name = "start.up";
-// Reads start.up into current_load's texts; when it cannot be opened shows
-// the message, waits for a key and ends the program.
-void load_startup();
+// The texts of start.up; nothing when it cannot be opened.
+std::optional<LoadTexts> read_startup();
 // Writes current_load's texts to start.up, replacing it safely. False when it
 // could not be written (the old file is kept).
 bool save_startup();

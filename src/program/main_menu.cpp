@@ -28,6 +28,7 @@
 #include "screens/toolkit.h"
 #include "screens/help_screens.h"
 #include "platform/program_exit.h"
+#include "program/startup.h"
 #include "program/title.h"
 
 namespace {
@@ -63,7 +64,7 @@ void draw_menu_box() {
     show_message("UNABLE TO WRITE START.UP ... the file is unchanged.",
                  "Changes to the load are lost. Hit any key to quit.");
   }
-  quit_program();
+  end_program();
 }
 
 // Runs the screen of one menu key; false when the key is not in the menu.
@@ -128,14 +129,6 @@ void main_menu() {
     con.text_colour(colour::white);
     draw_main_screen();
   }
-}
-
-[[noreturn]] void quit_program() {
-  Console& con = console();
-  con.background(colour::black);
-  con.text_colour(colour::light_grey);
-  con.clear();
-  throw ProgramExit{};
 }
 
 void graphs_message() {

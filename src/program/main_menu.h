@@ -5,9 +5,7 @@
 // returns only by ProgramExit.
 void run_program(int argc, char** argv);
 void draw_main_screen();
-// The menu loop; ends only through quit_program.
+// The menu loop; ends only through end_program.
 void main_menu();
-// Clears the screen light grey on black and ends the program (status 0).
-[[noreturn]] void quit_program();
 void graphs_message();
 void shell_escape();

@@ -7,6 +7,7 @@
 
 #include "load/conversions.h"
 #include "data/database_file.h"
+#include "screens/database_records.h"
 #include "screens/editors/environment_editor.h"
 #include "screens/editors/load_editor.h"
 #include "console/colours.h"

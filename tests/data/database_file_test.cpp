@@ -1,4 +1,5 @@
 #include "data/database_file.h"
+#include "screens/database_records.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

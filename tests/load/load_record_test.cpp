@@ -12,6 +12,7 @@
 #include "support/screen_test.h"
 #include "support/temp_dir.h"
 #include "platform/program_exit.h"
+#include "program/startup.h"
 
 namespace {
 LoadTexts sample_load() {
