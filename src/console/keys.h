@@ -5,7 +5,9 @@
 namespace key {
 constexpr int backspace = 8;
 constexpr int tab = 9;
+constexpr int ctrl_k = 11;
 constexpr int enter = 13;
+constexpr int ctrl_u = 21;
 constexpr int escape = 27;
 constexpr int f1 = 0x3B00;
 constexpr int f2 = 0x3C00;

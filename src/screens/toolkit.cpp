@@ -46,10 +46,22 @@ std::string edit_field(const std::string& text, int row, int column, int max_len
   con.write_at(column + 1, row + 1, text);
   std::string work = text;
   int typed = 0;
+  bool cleared = false;  // Delete, Ctrl-K or Ctrl-U count as typing blanks
+  // Blanks the field from position `from` on, on screen and in the result,
+  // as if spaces had been typed there; the cursor goes back to `from`.
+  auto blank_from = [&](int from) {
+    con.go_to(column + 1 + from, row + 1);
+    for (int i = from; i < max_length; ++i) {
+      con.write_char(' ');
+      if (i < static_cast<int>(work.size())) work[static_cast<size_t>(i)] = ' ';
+    }
+    con.go_to(column + 1 + from, row + 1);
+    cleared = true;
+  };
   con.go_to(column + 1, row + 1);
   for (;;) {
     int k = con.read_key();
-    if (k == key::enter) return typed >= 1 ? work : text;
+    if (k == key::enter) return typed >= 1 || cleared ? work : text;
     if (k == key::escape) {
       escape_flag = 1;
       con.background(colour::blue);
@@ -68,7 +80,18 @@ std::string edit_field(const std::string& text, int row, int column, int max_len
       }
       continue;
     }
-    if (key::is_extended(k) || typed >= max_length) continue;
+    if (k == key::del || k == key::ctrl_k) {
+      blank_from(typed);
+      continue;
+    }
+    if (k == key::ctrl_u) {
+      typed = 0;
+      blank_from(0);
+      continue;
+    }
+    // Other control characters would corrupt the load on screen and in its
+    // files; they are not stored.
+    if (key::is_extended(k) || k < ' ' || k == 127 || typed >= max_length) continue;
     con.write_char(static_cast<uint8_t>(k));
     if (typed < static_cast<int>(work.size())) work[static_cast<size_t>(typed)] = static_cast<char>(k);
     else work.push_back(static_cast<char>(k));

@@ -73,7 +73,12 @@ TEST_F(Toolkit, EditFieldOvertypes) {
       {"Left arrow is Backspace", {'7', '7', '7', '7', key::left, key::enter}, "777", 0},
       {"Backspace with nothing typed", {key::backspace, '5', key::enter}, "580", 0},
       {"other extended keys ignored", {key::f1, key::right, key::up, key::home, '4', key::enter}, "480", 0},
-      {"control characters stored", {key::tab, key::enter}, "\t80", 0},
+      {"control characters are not stored", {key::tab, 1, 31, '5', key::enter}, "580", 0},
+      {"Delete blanks the rest", {'5', key::del, key::enter}, "5  ", 0},
+      {"Ctrl-K blanks the rest, typing goes on", {'5', key::ctrl_k, '1', key::enter}, "51 ", 0},
+      {"Ctrl-K alone blanks the whole field", {key::ctrl_k, key::enter}, "   ", 0},
+      {"Ctrl-U blanks the whole field", {'9', '9', key::ctrl_u, '7', key::enter}, "7  ", 0},
+      {"Esc after a clear keeps the text", {key::ctrl_u, key::escape}, "280", 1},
   };
   for (const Case& c : cases) {
     escape_flag = 0;
@@ -92,6 +97,15 @@ TEST_F(Toolkit, EditFieldShowsWhatItEdits) {
   // Row and column count from zero.
   EXPECT_EQ(text(7, 55, 3), "31 ");
   EXPECT_EQ(cell(7, 55).bg, colour::black);
+}
+
+TEST_F(Toolkit, ClearingShowsBlanksToTheEndOfTheField) {
+  con_.text_colour(colour::white);
+  con_.background(colour::black);
+  terminal_.add_keys({'5', key::ctrl_k, key::enter});
+  EXPECT_EQ(edit_field("6500", 6, 54, 5), "5   ");
+  EXPECT_EQ(text(7, 55, 6), "5     ");
+  EXPECT_EQ(cell(7, 59).bg, colour::black);
 }
 
 TEST_F(Toolkit, EscapeFlagIsNeverLoweredByTheEditor) {
