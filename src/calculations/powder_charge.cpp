@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "load/units.h"
+
 // Two entries break the smooth run of their rows (6.8 column 5, 11.5
 // column 6); they are kept as the chart has them.
 const double PowderTable[powder_table_rows][10] = {
@@ -101,7 +103,7 @@ ChargeResult calculate_charge(const ChargeInputs& in) {
 
   const double C0 = 0.86 * V;
   r.base_charge = C0;
-  const double SD = B / (7000 * D * D);
+  const double SD = B / (units::grains_per_pound * D * D);
   const double Q = 12 / (SD * std::sqrt(C0 / B)) + 20;
   if (std::isfinite(Q)) r.powder_index = Q;
   r.powder = powder_for_index(Q);

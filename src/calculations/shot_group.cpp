@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "load/formatted.h"
+#include "load/format_text.h"
 
 namespace {
 
@@ -80,21 +80,21 @@ void group_variations(ShotGroup& g) {
 }
 
 std::string center_line(const ShotGroup& g) {
-  return formatted("  The group center is %2.1f inches %s and %2.1f inches to the %s of center.", g.center_y,
-                   above_below(g.center_y), g.center_x, right_left(g.center_x));
+  return format_text("  The group center is %2.1f inches %s and %2.1f inches to the %s of center.",
+                     {g.center_y, above_below(g.center_y), g.center_x, right_left(g.center_x)});
 }
 
 std::string spread_line(const ShotGroup& g) {
-  return formatted("  The maximum spread is %2.2f inches vertically and %2.2f inches horizontally.",
-                   static_cast<double>(g.max_y) - static_cast<double>(g.min_y),
-                   static_cast<double>(g.max_x) - static_cast<double>(g.min_x));
+  return format_text("  The maximum spread is %2.2f inches vertically and %2.2f inches horizontally.",
+                     {static_cast<double>(g.max_y) - static_cast<double>(g.min_y),
+                      static_cast<double>(g.max_x) - static_cast<double>(g.min_x)});
 }
 
 std::string size_line(const ShotGroup& g) {
-  return formatted("  This group measures %2.3f inches on centers.", g.size);
+  return format_text("  This group measures %2.3f inches on centers.", {g.size});
 }
 
 std::string centered_line(double y, double x) {
-  return formatted("  Centered %2.1f inches %s and %2.1f inches to the %s.", std::fabs(y), high_low(y), std::fabs(x),
-                   right_left(x));
+  return format_text("  Centered %2.1f inches %s and %2.1f inches to the %s.",
+                     {std::fabs(y), high_low(y), std::fabs(x), right_left(x)});
 }

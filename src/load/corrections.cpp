@@ -5,10 +5,7 @@
 
 #include "load/conversions.h"
 #include "load/trajectory.h"
-
-namespace {
-constexpr double degrees_per_radian = 57.295780490442965;
-}
+#include "load/units.h"
 
 AltitudeRow standard_air(int altitude_band, std::string_view altitude_text) {
   size_t i = 0;
@@ -47,8 +44,8 @@ int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int 
 
 void derive_current_load() {
   CurrentLoad& load = current_load;
-  load.wind_component_fps =
-      real_number(load.wind_speed) * 1.467 * std::cos(real_number(load.wind_angle) / degrees_per_radian);
+  load.wind_component_fps = real_number(load.wind_speed) * units::fps_per_mph *
+                            std::cos(real_number(load.wind_angle) / units::degrees_per_radian);
   load.corrected_velocity = real_number(load.muzzle_velocity) -
                             barrel_correction(load.muzzle_velocity, load.barrel_length_in,
                                               load.table_barrel_length_in) -
@@ -63,7 +60,7 @@ void correct_bc_second() { comparison_load.second_corrected_bc = air_corrected_b
 void derive_second_load() {
   ComparisonLoad& load = comparison_load;
   load.second_wind_component_fps =
-      real_number(load.wind_speed) * 1.467 * std::cos(load.wind_angle_deg / degrees_per_radian);
+      real_number(load.wind_speed) * units::fps_per_mph * std::cos(load.wind_angle_deg / units::degrees_per_radian);
   load.second_corrected_velocity = real_number(load.muzzle_velocity) -
                                    barrel_correction(load.muzzle_velocity, load.barrel_length_in,
                                                      load.table_barrel_length_in) -

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -78,4 +79,15 @@ std::string format_text(std::string_view format, std::initializer_list<FormatArg
     }
   }
   return out;
+}
+
+double shown_within(double value, double limit) {
+  return std::isfinite(value) && std::fabs(value) < limit ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::string general_text(double value, int digits) {
+  if (!std::isfinite(value)) return "---";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
 }

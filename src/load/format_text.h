@@ -1,11 +1,12 @@
-// printf-style text for the program's screen, file and printer formats.
-// Only %s, %d and %f conversions (with flags, width and precision) are
-// known. A real number that is not finite (a value that could not be
-// computed) shows as "---" in its field; any width is safe.
+// Numbers as text for the program's screens, files and printouts.
 #pragma once
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+// printf-style text: only %s, %d and %f conversions (with flags, width and
+// precision) are known. A real number that is not finite (a value that could
+// not be computed) shows as "---" in its field; any width is safe.
 
 class FormatArg {
  public:
@@ -25,3 +26,11 @@ class FormatArg {
 };
 
 std::string format_text(std::string_view format, std::initializer_list<FormatArg> args);
+
+// The value, or NaN (which format_text shows as "---") when it is not finite
+// or too large for its place on the screen.
+double shown_within(double value, double limit);
+
+// The general floating-point form with the given significant digits ("%.3g");
+// "---" when the value is not finite.
+std::string general_text(double value, int digits);

@@ -5,12 +5,12 @@
 
 #include "load/conversions.h"
 #include "load/load_record.h"
+#include "load/units.h"
 
 int second_load_active = 0;
 
 namespace {
 constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
-constexpr double degrees_per_radian = 57.295780490442965;
 
 double active_velocity() {
   return second_load_active ? comparison_load.second_corrected_velocity : current_load.corrected_velocity;
@@ -33,8 +33,8 @@ struct CurrentLoadActive {
 double drag_constant() {
   double b = active_bc();
   if (b == 0) return not_computed;
-  double k = 0.0001143 / b;
-  if (!(active_velocity() > 2600)) k = k * 1.097112861;
+  double k = units::drag_fast / b;
+  if (!(active_velocity() > units::drag_threshold_fps)) k = k * 1.097112861;
   return k;
 }
 
@@ -50,16 +50,18 @@ double time_of_flight(double muzzle_velocity, double range) {
   return (std::exp(3 * k * range) - 1) / (k * muzzle_velocity);
 }
 
-double energy_at(double velocity, double weight) { return velocity * velocity * weight / 7000 / 32.174 / 2; }
+double energy_at(double velocity, double weight) {
+  return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2;
+}
 
 double drop_at(double time, double muzzle_velocity, double velocity) {
   if (muzzle_velocity == 0) return not_computed;
-  return -(1 + 2 * std::sqrt(velocity / muzzle_velocity)) * 64.32 * time * time;
+  return -(1 + 2 * std::sqrt(velocity / muzzle_velocity)) * units::drop_factor * time * time;
 }
 
 double path_at(double drop, double sight_height, double range, double zero_range, double zero_drop) {
   if (zero_range == 0) return not_computed;
-  double theta = real_number(active_elevation_angle()) / 57.2957;
+  double theta = real_number(active_elevation_angle()) / units::hill_degrees_per_radian;
   return drop * std::cos(theta) - sight_height + (sight_height - zero_drop) * range / zero_range;
 }
 
@@ -72,7 +74,7 @@ double zero_drop_for(double velocity, double zero_range) {
 
 double wind_drift(double muzzle_velocity, double range, double time, double wind_speed, double wind_angle) {
   if (muzzle_velocity == 0) return not_computed;
-  return std::sin(wind_angle / degrees_per_radian) * (wind_speed * 17.6) * (time - 3 * range / muzzle_velocity);
+  return std::sin(wind_angle / units::degrees_per_radian) * (wind_speed * 17.6) * (time - 3 * range / muzzle_velocity);
 }
 
 TableRow table_row(double range) {

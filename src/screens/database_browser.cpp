@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "load/conversions.h"
+#include "load/units.h"
 #include "data/database_file.h"
 #include "screens/database_records.h"
 #include "screens/editors/environment_editor.h"
@@ -264,7 +265,7 @@ void show_page_number(int page_number) {
 
 double crosswind_component(std::string_view wind_speed, std::string_view wind_angle) {
   double angle = std::fabs(real_number(wind_angle));
-  return real_number(wind_speed) * std::sin(angle / 57.295780490442965);
+  return real_number(wind_speed) * std::sin(angle / units::degrees_per_radian);
 }
 
 void view_record(const std::string& file_name, int n) {

@@ -7,6 +7,7 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
+#include "load/units.h"
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -22,13 +23,14 @@ DerivedParameters derived_parameters() {
   DerivedParameters p{};
   p.corrected_velocity = load.corrected_velocity;
   double diameter = real_number(load.bullet_diameter);
-  p.sectional_density =
-      diameter == 0 ? not_computed : (real_number(load.bullet_weight) / 7000) / (diameter * diameter);
-  p.crosswind_mph = std::sin(load.wind_angle_deg / 57.295780490442965) * real_number(load.wind_speed);
+  p.sectional_density = diameter == 0
+                            ? not_computed
+                            : (real_number(load.bullet_weight) / units::grains_per_pound) / (diameter * diameter);
+  p.crosswind_mph = std::sin(load.wind_angle_deg / units::degrees_per_radian) * real_number(load.wind_speed);
   p.drop_at_zero = -load.zero_drop;
   double h = load.sight_height_in, z = load.zero_range_yd, dz = load.zero_drop;
   p.poi_correction = path_at(dz, h, z, z, dz);
-  p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * 95.493;
+  p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * units::moa_per_inch_per_yard;
   return p;
 }
 

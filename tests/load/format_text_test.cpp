@@ -32,3 +32,17 @@ TEST(FormatText, AHugeNumberIsWrittenInFull) {
   EXPECT_EQ(t.substr(0, 2), "x1");
   EXPECT_EQ(t.back(), 'y');
 }
+
+TEST(FormatText, GeneralFormAndValuesTooLargeForTheirPlace) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(general_text(300, 3), "300");
+  EXPECT_EQ(general_text(0.40497, 3), "0.405");
+  EXPECT_EQ(general_text(2559.5, 4), "2560");
+  EXPECT_EQ(general_text(123456, 3), "1.23e+05");
+  EXPECT_EQ(general_text(nan, 3), "---");
+  EXPECT_EQ(general_text(-std::numeric_limits<double>::infinity(), 3), "---");
+  EXPECT_EQ(shown_within(-99.5, 100), -99.5);
+  EXPECT_TRUE(std::isnan(shown_within(100, 100)));
+  EXPECT_TRUE(std::isnan(shown_within(-1e300, 100)));
+  EXPECT_TRUE(std::isnan(shown_within(nan, 100)));
+}

@@ -7,7 +7,7 @@
 #include "load/conversions.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
-#include "load/number_text.h"
+#include "load/units.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "screens/toolkit.h"
@@ -34,7 +34,7 @@ double form_factor(int bullet_type, double diameter_in, double weight_gr) {
 
 double estimated_bc(int bullet_type, double weight_gr, double diameter_in) {
   double i = form_factor(bullet_type, diameter_in, weight_gr);
-  return (weight_gr / 7000) / ((i * diameter_in) * diameter_in);
+  return (weight_gr / units::grains_per_pound) / ((i * diameter_in) * diameter_in);
 }
 
 std::string bc_text(double bc) {

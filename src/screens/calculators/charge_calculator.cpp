@@ -1,11 +1,11 @@
 #include "screens/calculators/charge_calculator.h"
 
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "load/conversions.h"
+#include "load/format_text.h"
 #include "calculations/powder_charge.h"
 #include "screens/calculators/weights_sheet.h"
 #include "console/colours.h"
@@ -78,9 +78,7 @@ ChargeInputs inputs_of(const Texts& t) {
 
 // A formatted line, cut so that it ends before column 80 and never wraps.
 std::string fitted(int column, const char* format, double number, const char* text = "") {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, format, number, text);
-  return std::string(buf).substr(0, static_cast<size_t>(80 - column));
+  return format_text(format, {number, text}).substr(0, static_cast<size_t>(80 - column));
 }
 
 void draw_title(const char* title) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "load/conversions.h"
-#include "load/formatted.h"
+#include "load/format_text.h"
 #include "screens/calculators/group_report.h"
 #include "calculations/shot_group.h"
 #include "platform/printer.h"
@@ -78,7 +78,7 @@ void draw_shot_label(int k) {
   con.background(colour::blue);
   con.write_at(1, row, std::string(80, ' '));
   con.text_colour(colour::yellow);
-  con.write_at(3, row, formatted("Shot %d", k));
+  con.write_at(3, row, format_text("Shot %d", {k}));
   con.text_colour(colour::white);
   con.write(" - Enter X Coord:");
   con.write_at(41, row, "Enter Y Coord:");
@@ -157,14 +157,14 @@ void show_summary(const ShotGroup& g) {
     con.write("\n\rFirst three shots:\n\r\n\r");
     con.text_colour(colour::white);
     con.write(centered_line(g.first3_y, g.first3_x) + "\n\r");
-    con.write(formatted("  First three shots went into %2.3f inches on centers.", g.first3_size) + "\n\r");
+    con.write(format_text("  First three shots went into %2.3f inches on centers.", {g.first3_size}) + "\n\r");
   }
   if (g.count > 5) {
     con.text_colour(colour::yellow);
     con.write("\n\rFirst five shots:\n\r\n\r");
     con.text_colour(colour::white);
     con.write(centered_line(g.first5_y, g.first5_x) + "\n\r");
-    con.write(formatted("  First five shots went into %2.3f inches on centers", g.first5_size));
+    con.write(format_text("  First five shots went into %2.3f inches on centers", {g.first5_size}));
   }
   detail_or_return_choice();
 }
@@ -182,23 +182,23 @@ void show_detailed(const ShotGroup& g) {
   for (int k = 0; k < g.count; ++k) {
     int row = 9 + k;
     con.text_colour(colour::yellow);
-    con.write_at(10, row, formatted("Shot %d - ", k + 1));
+    con.write_at(10, row, format_text("Shot %d - ", {k + 1}));
     con.text_colour(colour::white);
-    con.write_at(22, row, formatted("%3.2f", g.y[k]));
-    con.write_at(36, row, formatted("%3.2f", g.x[k]));
-    con.write_at(50, row, formatted("%3.2f/%3.2f", g.running_y[k], g.running_x[k]));
-    con.write_at(67, row, formatted("%3.2f", g.running_size[k]));
+    con.write_at(22, row, format_text("%3.2f", {g.y[k]}));
+    con.write_at(36, row, format_text("%3.2f", {g.x[k]}));
+    con.write_at(50, row, format_text("%3.2f/%3.2f", {g.running_y[k], g.running_x[k]}));
+    con.write_at(67, row, format_text("%3.2f", {g.running_size[k]}));
   }
   con.text_colour(colour::yellow);
   con.write_at(4, 21, "VARIATION -       Vertical:         Horizontal:          Total:     ");
   con.write_at(4, 22, "STD. DEVIATION -  Vertical:         Horizontal:          Total:");
   con.text_colour(colour::white);
-  con.write_at(33, 21, formatted("%4.3f", g.variance_y));
-  con.write_at(53, 21, formatted("%4.3f", g.variance_x));
-  con.write_at(69, 21, formatted("%4.3f", g.total_variation));
-  con.write_at(33, 22, formatted("%4.3f", g.deviation_y));
-  con.write_at(53, 22, formatted("%4.3f", g.deviation_x));
-  con.write_at(69, 22, formatted("%4.3f", g.total_deviation));
+  con.write_at(33, 21, format_text("%4.3f", {g.variance_y}));
+  con.write_at(53, 21, format_text("%4.3f", {g.variance_x}));
+  con.write_at(69, 21, format_text("%4.3f", {g.total_variation}));
+  con.write_at(33, 22, format_text("%4.3f", {g.deviation_y}));
+  con.write_at(53, 22, format_text("%4.3f", {g.deviation_x}));
+  con.write_at(69, 22, format_text("%4.3f", {g.total_deviation}));
 }
 
 void run_group_screens(Printer& printer) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "load/formatted.h"
+#include "load/format_text.h"
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -12,9 +12,9 @@ namespace {
 
 // "three" or "five": the figures of the first shots.
 void first_shots_block(std::string& out, const char* which, double y, double x, double size) {
-  out += formatted("First %s shots:", which) + "\n\r\n\r\r";
+  out += format_text("First %s shots:", {which}) + "\n\r\n\r\r";
   out += centered_line(y, x) + "\n\r\r";
-  out += formatted("  First %s shots went into %2.3f inches on centers", which, size) + "\n\r\n\r\r";
+  out += format_text("  First %s shots went into %2.3f inches on centers", {which, size}) + "\n\r\n\r\r";
 }
 
 }  // namespace
@@ -27,11 +27,11 @@ std::string group_report_text(const ShotGroup& g) {
   out += rifle_line + "\n\r\n\r\r";
   out += "Shot-by-shot details\n\r\n\r\r";
   for (int k = 0; k < g.count; ++k) {
-    out += formatted("Shot # %d - %4.3f inches %s.. %4.3f inches %s", k + 1, g.y[k], high_low(g.y[k]), g.x[k],
-                     right_left(g.x[k]));
+    out += format_text("Shot # %d - %4.3f inches %s.. %4.3f inches %s",
+                       {k + 1, g.y[k], high_low(g.y[k]), g.x[k], right_left(g.x[k])});
     out += "\n\r\r";
-    out += formatted("            Group Center at %4.3f/%4.3f.. Group size %4.3f inches", g.running_y[k],
-                     g.running_x[k], g.running_size[k]);
+    out += format_text("            Group Center at %4.3f/%4.3f.. Group size %4.3f inches",
+                       {g.running_y[k], g.running_x[k], g.running_size[k]});
     out += "\n\r\r";
   }
   out += "\n\r\r                       Group Summary\n\r\r";
@@ -41,8 +41,8 @@ std::string group_report_text(const ShotGroup& g) {
   out += center_line(g) + "\n\r\r";
   out += spread_line(g) + "\n\r\r";
   out += size_line(g) + "\n\r\r";
-  out += formatted("  Variation of shots in group is %4.3f inches", g.total_variation) + "\n\r\r";
-  out += formatted("  Standard Deviation of shots in group is %4.3f inches", g.total_deviation) + "\n\r\n\r\r";
+  out += format_text("  Variation of shots in group is %4.3f inches", {g.total_variation}) + "\n\r\r";
+  out += format_text("  Standard Deviation of shots in group is %4.3f inches", {g.total_deviation}) + "\n\r\n\r\r";
   out += "  Temperature: ___ degrees - Wind ______ at ____ mph\n\r\n\r\r";
   out += "  Sky condition:  " + std::string(57, '_') + "\n\r\r";
   out += "  COMMENTS";

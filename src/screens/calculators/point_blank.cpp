@@ -5,7 +5,7 @@
 
 #include "load/format_text.h"
 #include "load/load_record.h"
-#include "load/number_text.h"
+#include "load/units.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -14,7 +14,9 @@
 double point_blank_x_high = 0.0;
 
 PointBlankTrajectory::PointBlankTrajectory(double v, double bc, double sight_height_in)
-    : velocity(v), drag((v > 2600.0 ? 0.0001143 : 0.0001254) / bc), sight_height(sight_height_in) {}
+    : velocity(v),
+      drag((v > units::drag_threshold_fps ? units::drag_fast : units::drag_slow) / bc),
+      sight_height(sight_height_in) {}
 
 double PointBlankTrajectory::drop(double x) const {
   const double k = drag;
@@ -22,7 +24,7 @@ double PointBlankTrajectory::drop(double x) const {
   double e = std::exp(3 * k * x);
   double t = (e - 1) / (k * v);
   double r = (v / e) / v;
-  return -(1 + 2 * std::sqrt(r)) * 64.32 * std::pow(t, 2.0);
+  return -(1 + 2 * std::sqrt(r)) * units::drop_factor * std::pow(t, 2.0);
 }
 
 double PointBlankTrajectory::path(double x, double z) const {

@@ -7,21 +7,22 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
-#include "load/number_text.h"
+#include "load/units.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "screens/toolkit.h"
 
-double momentum(double velocity, double weight_gr) { return velocity * weight_gr / 7000; }
+double momentum(double velocity, double weight_gr) { return velocity * weight_gr / units::grains_per_pound; }
 
 double optimum_game_weight(double weight_gr, double velocity) {
   return 0.0000000000015012 * std::pow(weight_gr, 2.0) * std::pow(velocity, 3.0);
 }
 
 double free_recoil(double bullet_gr, double charge_gr, double velocity, double rifle_lb) {
-  double mass = bullet_gr / 7000 + (charge_gr / 7000) * 1.75;
+  double mass = bullet_gr / units::grains_per_pound + (charge_gr / units::grains_per_pound) * 1.75;
   double p = mass * velocity;
-  return (p * p) / (64.348 * rifle_lb);
+  static_assert(2 * units::gravity == 64.348);
+  return (p * p) / (2 * units::gravity * rifle_lb);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "load/conversions.h"
 #include "load/format_text.h"
-#include "load/number_text.h"
+#include "load/units.h"
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -13,10 +13,10 @@
 
 double lead_feet(double range_yd, int speed_mph, long entered_velocity, double corrected_velocity,
                  double corrected_bc) {
-  double c = entered_velocity > 2600 ? 0.0001143 : 0.0001254;
+  double c = static_cast<double>(entered_velocity) > units::drag_threshold_fps ? units::drag_fast : units::drag_slow;
   double k = c / corrected_bc;
   double t = (std::exp(3 * k * range_yd) - 1) / (k * corrected_velocity);
-  return t * speed_mph * 1.467;
+  return t * speed_mph * units::fps_per_mph;
 }
 
 namespace {
@@ -29,7 +29,7 @@ std::string lead_line(double lead_ft, int range_yd) {
   const std::string not_computed = "  Lead target   ---     " + range_part(range_yd);
   if (!std::isfinite(lead_ft) || std::fabs(lead_ft) >= 1000) return not_computed;
   int feet = static_cast<int>(lead_ft);
-  int inches = static_cast<int>((lead_ft - feet) * 12);
+  int inches = static_cast<int>((lead_ft - feet) * units::inches_per_foot);
   int above_nine = (feet > 9) + (inches > 9);
   const char* filler = above_nine == 0 ? "   " : above_nine == 1 ? "  " : " ";
   return format_text("  Lead target   %d' %d", {feet, inches}) + "\"" + filler + range_part(range_yd);

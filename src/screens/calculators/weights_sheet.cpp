@@ -1,10 +1,10 @@
 #include "screens/calculators/weights_sheet.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "load/conversions.h"
+#include "load/format_text.h"
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -71,11 +71,8 @@ bool print_weights_sheet(int form_number, int total_forms) {
   Console& con = console();
   Printer printer;
   if (!open_printer(printer)) return false;
-  char line[64];
-  std::snprintf(line, sizeof line, "Total forms requested:      %d", total_forms);
-  con.write_at(2, 4, line);
-  std::snprintf(line, sizeof line, "Printing form number:       %d", form_number);
-  con.write_at(2, 5, line);
+  con.write_at(2, 4, format_text("Total forms requested:      %d", {total_forms}));
+  con.write_at(2, 5, format_text("Printing form number:       %d", {form_number}));
   con.refresh();
   printer.write(weights_sheet());
   close_printer(printer);

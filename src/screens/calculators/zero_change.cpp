@@ -7,12 +7,13 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
+#include "load/units.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "screens/toolkit.h"
 
 double sight_angle_moa(double sight_height_in, double drop_in, double range_yd) {
-  return (sight_height_in - drop_in) / range_yd * 95.493;
+  return (sight_height_in - drop_in) / range_yd * units::moa_per_inch_per_yard;
 }
 
 ZeroChangeLine zero_change_line(double moa, double clicks_per_inch) {
