@@ -54,3 +54,11 @@ inline void make_current(const LoadTexts& texts) {
   parse_current_load();
   derive_current_load();
 }
+
+// Makes the texts the comparison load, as the second editors leave it.
+inline void make_comparison(const LoadTexts& texts) {
+  comparison_load = {};
+  static_cast<LoadTexts&>(comparison_load) = texts;
+  parse_load(comparison_load);
+  derive_second_load();
+}
