@@ -162,6 +162,49 @@ TEST_F(EnvironmentEditor, EnterEverywhereKeepsTextsAndRefreshesNumbers) {
   EXPECT_EQ(row_text(7), "");
 }
 
+TEST_F(EditorTest, JunkAfterANumberIsRefusedLikeAValueOutOfRange) {
+  struct Case {
+    void (*screen)();
+    LoadValues* load;
+    int field;
+    std::string LoadTexts::*text;
+    const char* typed;
+    int error_column;
+    const char* retyped;  // over the refused text, giving the accepted text
+  };
+  const Case cases[] = {
+      {edit_environment, &current_load, 0, &LoadTexts::altitude, "6,000", 55, "6000 "},
+      {edit_environment, &current_load, 3, &LoadTexts::wind_speed, "5x", 55, "5 "},
+      {edit_load, &current_load, 6, &LoadTexts::sight_height, "2.6k", 60, "2.6 "},
+      // The second load's altitude has no range, but it must be a number.
+      {[] { edit_environment_second(false); }, &comparison_load, 0, &LoadTexts::altitude, "6,000", 55, "6000 "},
+      {[] { edit_load_second(false); }, &comparison_load, 0, &LoadTexts::muzzle_velocity, "2.8k", 60, "2800"},
+  };
+  for (const Case& c : cases) {
+    int row = 7 + c.field;
+    for (bool retype : {false, true}) {
+      static_cast<LoadTexts&>(current_load) = example_load();
+      parse_current_load();
+      static_cast<LoadTexts&>(comparison_load) = example_load();
+      con_.clear();
+      enters(c.field);
+      terminal_.add_text(std::string(c.typed) + "\r");
+      if (retype) terminal_.add_text(std::string(c.retyped) + "\r");
+      ASSERT_FALSE(run(c.screen)) << c.typed;
+      if (!retype) {
+        EXPECT_EQ(text(row, c.error_column, 5), "ERROR") << c.typed;
+        EXPECT_EQ(colours_of(cell(row, c.error_column)), blinking_yellow) << c.typed;
+        EXPECT_EQ(text(row, 48, 6), (std::string(c.typed) + "      ").substr(0, 6)) << c.typed;
+        EXPECT_EQ(cell(row, 48).bg, 0) << c.typed;  // edited again
+      } else {
+        EXPECT_EQ(text(row, c.error_column, 5), "     ") << c.typed;
+        EXPECT_EQ(c.load->*c.text, c.retyped) << c.typed;
+        expect_marker_on(row + 1);
+      }
+    }
+  }
+}
+
 TEST_F(EnvironmentEditor, OvertypedValuesAndTheirNumbers) {
   // "3" over "59" gives "39"; "-500" over "0" gives band 0; step "1" over "25" is 15.
   terminal_.add_text("-500\r3\r\r\r\r\r1\r");

@@ -25,7 +25,6 @@ constexpr std::array<EditorField, 7> environment_fields = {{
      .text = &LoadTexts::altitude,
      .at_most = 5,
      .refresh = [](LoadValues& l) { l.altitude_band = altitude_band_of(l.altitude); },
-     .valid = [](const LoadValues& l) { return real_number(l.altitude) <= 15000.0; },
      .escape_at_once = true},
     {.row = 8,
      .label = "Enter Ambient Air Temp:",
@@ -37,7 +36,6 @@ constexpr std::array<EditorField, 7> environment_fields = {{
      .text = &LoadTexts::pressure,
      .at_most = 5,
      .refresh = [](LoadValues& l) { l.pressure_inhg = real_number(l.pressure); },
-     .valid = [](const LoadValues& l) { return l.pressure_inhg >= 15.0 && l.pressure_inhg <= 35.0; },
      .hint = standard_pressure_line,
      .hint_blanks = 71},
     {.row = 10,
@@ -59,8 +57,7 @@ constexpr std::array<EditorField, 7> environment_fields = {{
      .label = "Enter Step Distance for table:",
      .text = &LoadTexts::step_distance,
      .at_most = 3,
-     .refresh = [](LoadValues& l) { l.step_yards = static_cast<int>(whole_number(l.step_distance)); },
-     .valid = [](const LoadValues& l) { return l.step_yards >= 1 && l.step_yards <= 101; }},
+     .refresh = [](LoadValues& l) { l.step_yards = static_cast<int>(whole_number(l.step_distance)); }},
 }};
 
 constexpr std::array<HelpLine, 2> environment_help = {{
@@ -80,7 +77,7 @@ constexpr FieldEditor environment_editor = {
 
 constexpr std::array<EditorField, 7> environment_second_fields = [] {
   auto f = environment_fields;
-  f[0].valid = nullptr;
+  f[0].range_checked = false;
   f[2].hint = nullptr;
   f[4].label = "Enter Angle of wind to LOS:";
   f[5].label = "Enter Elevation Angle:";

@@ -4,6 +4,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "load/field_rules.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -25,6 +26,12 @@ void show_value(const EditorField& f, const LoadValues& load, int text_colour, i
   con.background(background);
   write_blanks(value_column, f.row, area_width(f));
   con.write_at(value_column, f.row, load.*f.text);
+}
+
+bool refused(const EditorField& f, const LoadValues& load) {
+  const FieldRule& rule = field_rule(f.text);
+  const std::string& text = load.*f.text;
+  return !(f.range_checked ? check_field_text(rule, text) : check_field_form(rule, text)).ok();
 }
 
 void edit_value(const EditorField& f, LoadValues& load) {
@@ -81,7 +88,7 @@ bool edit_one_field(const FieldEditor& editor, const EditorField& f, LoadValues&
   if (f.escape_at_once && escape_flag) return false;
   con.background(colour::blue);
   refresh_number(f, load);
-  while (f.valid && !f.valid(load)) {
+  while (refused(f, load)) {
     con.text_colour(colour::yellow | colour::blink);
     con.background(colour::blue);
     con.write_at(editor.error_column, f.row, "ERROR");

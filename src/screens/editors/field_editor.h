@@ -14,8 +14,8 @@ struct EditorField {
   int at_most;  // characters the line editor takes
   // Makes the field's number from its text; nullptr when it has none.
   void (*refresh)(LoadValues&) = nullptr;
-  // True when the field's value may be accepted; nullptr when any text is.
-  bool (*valid)(const LoadValues&) = nullptr;
+  // False where the field's range is not checked, only that it holds a number.
+  bool range_checked = true;
   // The line shown on row 17 while the field is edited, and how many blanks
   // remove it afterwards.
   std::string (*hint)(const LoadValues&) = nullptr;
