@@ -15,8 +15,8 @@ namespace {
 
 constexpr int blinking_yellow = 0x80 | 14;
 
-void expect_numbers_match_texts(const LoadValues& load) {
-  LoadValues fresh = load;
+void expect_numbers_match_texts(const Load& load) {
+  Load fresh = load;
   parse_load(fresh);
   EXPECT_EQ(load.altitude_band, fresh.altitude_band);
   EXPECT_EQ(load.temperature_f, fresh.temperature_f);
@@ -37,10 +37,10 @@ void expect_numbers_match_texts(const LoadValues& load) {
 class EditorTest : public ScreenTest {
  protected:
   EditorTest() {
-    current_load = CurrentLoad{};
+    current_load = Load{};
     static_cast<LoadTexts&>(current_load) = example_load();
-    parse_current_load();
-    comparison_load = ComparisonLoad{};
+    parse_load(current_load);
+    comparison_load = Load{};
   }
 
   // Runs the screen; false when the keys ran out before it returned, so the
@@ -165,7 +165,7 @@ TEST_F(EnvironmentEditor, EnterEverywhereKeepsTextsAndRefreshesNumbers) {
 TEST_F(EditorTest, JunkAfterANumberIsRefusedLikeAValueOutOfRange) {
   struct Case {
     void (*screen)();
-    LoadValues* load;
+    Load* load;
     int field;
     std::string LoadTexts::*text;
     const char* typed;
@@ -184,7 +184,7 @@ TEST_F(EditorTest, JunkAfterANumberIsRefusedLikeAValueOutOfRange) {
     int row = 7 + c.field;
     for (bool retype : {false, true}) {
       static_cast<LoadTexts&>(current_load) = example_load();
-      parse_current_load();
+      parse_load(current_load);
       static_cast<LoadTexts&>(comparison_load) = example_load();
       con_.clear();
       enters(c.field);

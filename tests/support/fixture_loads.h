@@ -51,6 +51,6 @@ inline LoadTexts mountain_load() {
 inline void make_current(const LoadTexts& texts) {
   current_load = {};
   static_cast<LoadTexts&>(current_load) = texts;
-  parse_current_load();
-  derive_current_load();
+  parse_load(current_load);
+  derive_load(current_load);
 }
