@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "load/conversions.h"
-#include "load/trajectory.h"
 #include "load/units.h"
+#include "load/trajectory.h"
 
 AltitudeRow standard_air(int altitude_band, std::string_view altitude_text) {
   size_t i = 0;
@@ -24,7 +24,7 @@ AltitudeRow standard_air(int altitude_band, std::string_view altitude_text) {
           row.factor + (next.factor - row.factor) * f, row.pressure + (next.pressure - row.pressure) * f};
 }
 
-double air_corrected_bc(const LoadValues& load) {
+double air_corrected_bc(const Load& load) {
   AltitudeRow air = standard_air(load.altitude_band, load.altitude);
   double rankine = air.temperature + 459.4;
   if (rankine == 0 || air.pressure == 0) return std::numeric_limits<double>::quiet_NaN();
@@ -42,32 +42,15 @@ int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int 
   return static_cast<int>(correction);
 }
 
-void derive_current_load() {
-  CurrentLoad& load = current_load;
-  load.wind_component_fps = real_number(load.wind_speed) * units::fps_per_mph *
-                            std::cos(real_number(load.wind_angle) / units::degrees_per_radian);
+void derive_load(Load& load) {
+  load.wind_component_fps =
+      real_number(load.wind_speed) * units::fps_per_mph * std::cos(real_number(load.wind_angle) / units::degrees_per_radian);
   load.corrected_velocity = real_number(load.muzzle_velocity) -
                             barrel_correction(load.muzzle_velocity, load.barrel_length_in,
                                               load.table_barrel_length_in) -
                             load.wind_component_fps;
-  correct_bc();
+  correct_bc(load);
+  load.zero_drop = Trajectory(load).zero_drop();
 }
 
-void correct_bc() { current_load.corrected_bc = air_corrected_bc(current_load); }
-
-void correct_bc_second() { comparison_load.second_corrected_bc = air_corrected_bc(comparison_load); }
-
-void derive_second_load() {
-  ComparisonLoad& load = comparison_load;
-  load.second_wind_component_fps =
-      real_number(load.wind_speed) * units::fps_per_mph * std::cos(load.wind_angle_deg / units::degrees_per_radian);
-  load.second_corrected_velocity = real_number(load.muzzle_velocity) -
-                                   barrel_correction(load.muzzle_velocity, load.barrel_length_in,
-                                                     load.table_barrel_length_in) -
-                                   load.second_wind_component_fps;
-  correct_bc_second();
-  int was_active = second_load_active;
-  second_load_active = 1;
-  load.second_zero_drop = zero_drop_for(load.second_corrected_velocity, load.zero_range_yd);
-  second_load_active = was_active;
-}
+void correct_bc(Load& load) { load.corrected_bc = air_corrected_bc(load); }

@@ -40,14 +40,13 @@ inline constexpr AltitudeTable altitude_table = {{
 AltitudeRow standard_air(int altitude_band, std::string_view altitude_text);
 // The ballistic coefficient corrected for the load's altitude, temperature and
 // pressure.
-double air_corrected_bc(const LoadValues& load);
+double air_corrected_bc(const Load& load);
 
 // Feet per second to take off the muzzle velocity for a barrel shorter than
 // the loading manual's (negative for a longer one).
 int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int table_barrel_in);
-// Wind component, corrected velocity and corrected ballistic coefficient.
-void derive_current_load();
-void correct_bc();
-void correct_bc_second();
-// The same for the comparison load, and its drop at its zero range.
-void derive_second_load();
+// The load's working values: wind component, corrected velocity, corrected
+// ballistic coefficient and the drop at its zero range.
+void derive_load(Load& load);
+// The corrected ballistic coefficient alone, after its inputs changed.
+void correct_bc(Load& load);

@@ -56,7 +56,7 @@ std::string ValidRange::text() const {
 // In the editors' order of fields; the ranges are the editors' own, so a
 // value typed on the command line is judged as it would be on the screen.
 const std::array<FieldRule, 16> field_rules = {{
-    make_rule("altitude", &LoadTexts::altitude, FieldKind::whole, {Kind::at_most, 0, 15000}),
+    make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}),
     make_rule("temperature", &LoadTexts::temperature, FieldKind::real),
     make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}),
     make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real),
@@ -98,9 +98,9 @@ double field_number(const FieldRule& rule, std::string_view text) {
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text) {
   if (text.size() > static_cast<size_t>(rule.at_most))
     return {FieldCheck::Outcome::too_long, "longer than " + std::to_string(rule.at_most) + " characters"};
-  if (!rule.is_number() || only_blanks(text)) return {};
+  if (!rule.is_number()) return {};
   auto end = rule.kind == FieldKind::whole ? whole_number_end(text) : real_number_end(text);
-  if (!end || !only_blanks(text.substr(*end)))
+  if (end && !only_blanks(text.substr(*end)))
     return {FieldCheck::Outcome::junk, rule.kind == FieldKind::whole ? "not a whole number" : "not a number"};
   return {};
 }

@@ -54,9 +54,9 @@ const FieldRule& field_rule(std::string LoadTexts::*text);
 // (0 for a text field).
 double field_number(const FieldRule& rule, std::string_view text);
 // A number field's text is refused when anything but blanks follows its
-// number ("6,000", "28.5in"), when no number is there at all, or when its
-// value lies outside the valid range. Blanks alone read as 0 and face only
-// the range.
+// number ("6,000", "28.5in"), or when its value lies outside the valid
+// range. A text with no number at all ("abc", blanks) reads as 0 and faces
+// only the range.
 FieldCheck check_field_text(const FieldRule& rule, std::string_view text);
 // The same without the range: length and junk only.
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text);

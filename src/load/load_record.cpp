@@ -5,8 +5,8 @@
 #include "load/conversions.h"
 #include "platform/files.h"
 
-CurrentLoad current_load;
-ComparisonLoad comparison_load;
+Load current_load;
+Load comparison_load;
 
 LoadRecord pack_load(const LoadTexts& texts) {
   LoadRecord record{};
@@ -40,7 +40,7 @@ int altitude_band_of(std::string_view text) {
   return static_cast<int>(n);
 }
 
-void parse_load(LoadValues& load) {
+void parse_load(Load& load) {
   load.altitude_band = altitude_band_of(load.altitude);
   load.temperature_f = real_number(load.temperature);
   load.pressure_inhg = real_number(load.pressure);
@@ -56,8 +56,6 @@ void parse_load(LoadValues& load) {
   load.barrel_length_in = static_cast<int>(whole_number(load.barrel_length));
   load.table_barrel_length_in = static_cast<int>(whole_number(load.table_barrel_length));
 }
-
-void parse_current_load() { parse_load(current_load); }
 
 std::optional<LoadTexts> read_startup() {
   auto bytes = read_whole_file(resolve_name(startup_file_name));

@@ -55,8 +55,10 @@ inline constexpr std::array<LoadField, 16> load_fields = {{
     {&LoadTexts::zero_range, 90, 4},
 }};
 
-// Texts and the numbers converted from them.
-struct LoadValues : LoadTexts {
+// A load as the program works on it: the texts, the numbers made from them
+// (parse_load), and the working values derived from those (derive_load).
+// The current load and the comparison load are both of this type.
+struct Load : LoadTexts {
   int altitude_band = 0;
   double temperature_f = 0;
   double pressure_inhg = 0;
@@ -71,24 +73,15 @@ struct LoadValues : LoadTexts {
   double bullet_diameter_in = 0;
   int barrel_length_in = 0;
   int table_barrel_length_in = 0;
-};
 
-struct CurrentLoad : LoadValues {
-  double wind_component_fps = 0;
+  double wind_component_fps = 0;  // along the line of fire
   double corrected_velocity = 0;
   double corrected_bc = 0;
-  double zero_drop = 0;
+  double zero_drop = 0;  // at the zero range
 };
 
-struct ComparisonLoad : LoadValues {
-  double second_wind_component_fps = 0;
-  double second_corrected_velocity = 0;
-  double second_corrected_bc = 0;
-  double second_zero_drop = 0;
-};
-
-extern CurrentLoad current_load;
-extern ComparisonLoad comparison_load;
+extern Load current_load;
+extern Load comparison_load;
 
 LoadRecord pack_load(const LoadTexts& texts);
 // Reads the texts from the bytes of a record; bytes beyond the data given
@@ -97,9 +90,8 @@ LoadRecord pack_load(const LoadTexts& texts);
 LoadTexts unpack_load(std::string_view bytes);
 
 int altitude_band_of(std::string_view text);
-// Converts every text that has a number into it.
-void parse_load(LoadValues& load);
-void parse_current_load();
+// Makes every number of the load from its text.
+void parse_load(Load& load);
 
 inline constexpr const char* startup_file_name = "start.up";
 // The texts of start.up; nothing when it cannot be opened.

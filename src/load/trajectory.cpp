@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "load/conversions.h"
-#include "load/load_record.h"
 #include "load/units.h"
 
 int second_load_active = 0;
@@ -12,47 +11,66 @@ int second_load_active = 0;
 namespace {
 constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 
-double active_velocity() {
-  return second_load_active ? comparison_load.second_corrected_velocity : current_load.corrected_velocity;
+double elevation_radians(const Load& load) { return real_number(load.elevation_angle) / units::hill_degrees_per_radian; }
+
+// The pieces shared by the per-range functions and Trajectory, so that both
+// do exactly the same arithmetic.
+double velocity_from(double muzzle_velocity, double growth) {
+  if (growth == 0) return not_computed;
+  return muzzle_velocity / growth;
 }
-double active_bc() { return second_load_active ? comparison_load.second_corrected_bc : current_load.corrected_bc; }
-double active_wind_component() {
-  return second_load_active ? comparison_load.second_wind_component_fps : current_load.wind_component_fps;
+double time_from(double k, double muzzle_velocity, double growth) {
+  if (k * muzzle_velocity == 0) return not_computed;
+  return (growth - 1) / (k * muzzle_velocity);
 }
-const std::string& active_elevation_angle() {
-  return second_load_active ? comparison_load.elevation_angle : current_load.elevation_angle;
+double path_from(double drop, double cos_elevation, double sight_height, double range, double zero_range,
+                 double zero_drop) {
+  if (zero_range == 0) return not_computed;
+  return drop * cos_elevation - sight_height + (sight_height - zero_drop) * range / zero_range;
 }
-// The current load is the active one for the lifetime of this.
-struct CurrentLoadActive {
-  int was = second_load_active;
-  CurrentLoadActive() { second_load_active = 0; }
-  ~CurrentLoadActive() { second_load_active = was; }
-};
+double drift_from(double drift_factor, double muzzle_velocity, double range, double time) {
+  if (muzzle_velocity == 0) return not_computed;
+  return drift_factor * (time - 3 * range / muzzle_velocity);
+}
+double drift_factor_of(double wind_speed, double wind_angle) {
+  return std::sin(wind_angle / units::degrees_per_radian) * (wind_speed * 17.6);
+}
+// The drag constant's factor over a range: e^(3 k x), yards to feet.
+double growth_of(double k, double range) { return std::exp(3 * k * range); }
+
+double zero_drop_with(double k, double velocity, double wind_component, double zero_range) {
+  double v = velocity + wind_component;
+  double growth = growth_of(k, zero_range);
+  double vz = velocity_from(v, growth);
+  double t = time_from(k, v, growth);
+  return drop_at(t, v, vz);
+}
 }  // namespace
 
-double drag_constant() {
-  double b = active_bc();
-  if (b == 0) return not_computed;
-  double k = units::drag_fast / b;
-  if (!(active_velocity() > units::drag_threshold_fps)) k = k * 1.097112861;
+const Load& active_load() { return second_load_active ? comparison_load : current_load; }
+
+double drag_constant_of(double corrected_velocity, double corrected_bc) {
+  if (corrected_bc == 0) return not_computed;
+  double k = units::drag_fast / corrected_bc;
+  if (!(corrected_velocity > units::drag_threshold_fps)) k = k * 1.097112861;
   return k;
 }
 
+double drag_constant() {
+  const Load& load = active_load();
+  return drag_constant_of(load.corrected_velocity, load.corrected_bc);
+}
+
 double velocity_at(double muzzle_velocity, double range) {
-  double e = std::exp(3 * drag_constant() * range);
-  if (e == 0) return not_computed;
-  return muzzle_velocity / e;
+  return velocity_from(muzzle_velocity, growth_of(drag_constant(), range));
 }
 
 double time_of_flight(double muzzle_velocity, double range) {
   double k = drag_constant();
-  if (k * muzzle_velocity == 0) return not_computed;
-  return (std::exp(3 * k * range) - 1) / (k * muzzle_velocity);
+  return time_from(k, muzzle_velocity, growth_of(k, range));
 }
 
-double energy_at(double velocity, double weight) {
-  return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2;
-}
+double energy_at(double velocity, double weight) { return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2; }
 
 double drop_at(double time, double muzzle_velocity, double velocity) {
   if (muzzle_velocity == 0) return not_computed;
@@ -60,38 +78,43 @@ double drop_at(double time, double muzzle_velocity, double velocity) {
 }
 
 double path_at(double drop, double sight_height, double range, double zero_range, double zero_drop) {
-  if (zero_range == 0) return not_computed;
-  double theta = real_number(active_elevation_angle()) / units::hill_degrees_per_radian;
-  return drop * std::cos(theta) - sight_height + (sight_height - zero_drop) * range / zero_range;
+  return path_from(drop, std::cos(elevation_radians(active_load())), sight_height, range, zero_range, zero_drop);
 }
 
 double zero_drop_for(double velocity, double zero_range) {
-  double v = velocity + active_wind_component();
-  double vz = velocity_at(v, zero_range);
-  double t = time_of_flight(v, zero_range);
-  return drop_at(t, v, vz);
+  return zero_drop_with(drag_constant(), velocity, active_load().wind_component_fps, zero_range);
 }
 
 double wind_drift(double muzzle_velocity, double range, double time, double wind_speed, double wind_angle) {
-  if (muzzle_velocity == 0) return not_computed;
-  return std::sin(wind_angle / units::degrees_per_radian) * (wind_speed * 17.6) * (time - 3 * range / muzzle_velocity);
+  return drift_from(drift_factor_of(wind_speed, wind_angle), muzzle_velocity, range, time);
 }
 
-TableRow table_row(double range) {
-  CurrentLoadActive active;
-  const CurrentLoad& load = current_load;
+Trajectory::Trajectory(const Load& load)
+    : velocity_(load.corrected_velocity),
+      wind_component_(load.wind_component_fps),
+      k_(drag_constant_of(load.corrected_velocity, load.corrected_bc)),
+      weight_(load.bullet_weight_gr),
+      sight_height_(load.sight_height_in),
+      zero_range_(load.zero_range_yd),
+      zero_drop_(load.zero_drop),
+      cos_elevation_(std::cos(elevation_radians(load))),
+      drift_factor_(drift_factor_of(load.wind_speed_mph, load.wind_angle_deg)) {}
+
+TableRow Trajectory::row(double range) const {
   TableRow row{};
+  double growth = growth_of(k_, range);
   row.range = range;
-  row.velocity = velocity_at(load.corrected_velocity, range);
-  row.energy = energy_at(row.velocity, load.bullet_weight_gr);
-  row.time = time_of_flight(load.corrected_velocity, range);
-  row.drop = drop_at(row.time, load.corrected_velocity, row.velocity);
-  row.path = path_at(row.drop, load.sight_height_in, range, load.zero_range_yd, load.zero_drop);
-  row.drift = wind_drift(load.corrected_velocity, range, row.time, load.wind_speed_mph, load.wind_angle_deg);
+  row.velocity = velocity_from(velocity_, growth);
+  row.energy = energy_at(row.velocity, weight_);
+  row.time = time_from(k_, velocity_, growth);
+  row.drop = drop_at(row.time, velocity_, row.velocity);
+  row.path = path_from(row.drop, cos_elevation_, sight_height_, range, zero_range_, zero_drop_);
+  row.drift = drift_from(drift_factor_, velocity_, range, row.time);
   return row;
 }
 
-void set_zero_drop() {
-  CurrentLoadActive active;
-  current_load.zero_drop = zero_drop_for(current_load.corrected_velocity, current_load.zero_range_yd);
-}
+double Trajectory::zero_drop() const { return zero_drop_with(k_, velocity_, wind_component_, zero_range_); }
+
+TableRow table_row(double range) { return Trajectory(current_load).row(range); }
+
+void set_zero_drop() { current_load.zero_drop = Trajectory(current_load).zero_drop(); }

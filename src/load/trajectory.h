@@ -4,10 +4,17 @@
 // ballistic coefficient, velocity or zero range of 0) is NaN.
 #pragma once
 
+#include "load/load_record.h"
+
 // While 1, drag_constant, path_at and zero_drop_for use the comparison load.
 extern int second_load_active;
+// The load those functions read: the comparison load while
+// second_load_active is 1, else the current load.
+const Load& active_load();
 
-// Per foot, from the active load's corrected velocity and ballistic coefficient.
+// Per foot, from a corrected velocity and ballistic coefficient.
+double drag_constant_of(double corrected_velocity, double corrected_bc);
+// The active load's.
 double drag_constant();
 double velocity_at(double muzzle_velocity, double range);
 double time_of_flight(double muzzle_velocity, double range);
@@ -30,7 +37,32 @@ struct TableRow {
   double drift;
 };
 
-// One range of the current load's table; zero_drop must be set.
+// One load's rows. What every range shares (drag constant, the angles'
+// cosine and sine, the wind factor) is worked out once, in the same
+// arithmetic as the functions above, so a row is the same to the last bit
+// as the sequence of those functions with this load active.
+class Trajectory {
+ public:
+  explicit Trajectory(const Load& load);
+  // Uses the load's zero_drop as it was when this was made.
+  TableRow row(double range) const;
+  // The drop at the load's zero range, as zero_drop_for gives it.
+  double zero_drop() const;
+
+ private:
+  double velocity_;
+  double wind_component_;
+  double k_;
+  double weight_;
+  double sight_height_;
+  double zero_range_;
+  double zero_drop_;
+  double cos_elevation_;
+  double drift_factor_;
+};
+
+// One range of the current load's table; zero_drop must be set. A table of
+// many rows is quicker with one Trajectory.
 TableRow table_row(double range);
 // zero_drop of the current load.
 void set_zero_drop();

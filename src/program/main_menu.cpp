@@ -76,18 +76,18 @@ bool run_menu_key(int k) {
   }
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
-    case 'E': edit_environment(); derive_current_load(); return true;
-    case 'L': edit_load(); derive_current_load(); return true;
+    case 'E': edit_environment(); derive_load(current_load); return true;
+    case 'L': edit_load(); derive_load(current_load); return true;
     case 'P': show_parameters(); return true;
     case 'R': print_table(); return true;
     case 'F': write_table_file(); return true;
     case 'O': recoil_screen(); return true;
-    case 'D': database_browser(); derive_current_load(); flush_keys(); return true;
+    case 'D': database_browser(); derive_load(current_load); flush_keys(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'H': charge_calculator(); return true;
     case 'Z': zero_change_calculator(); return true;
     case 'B': point_blank_calculator(); return true;
-    case 'C': bc_calculator(); correct_bc(); return true;
+    case 'C': bc_calculator(); correct_bc(current_load); return true;
     case 'G': graphs_message(); return true;
     case 'A': target_lead_screen(); return true;
     case 'M': second_load_active = 1; compare_loads(); return true;
@@ -158,14 +158,13 @@ void run_program(int argc, char** argv) {
   for (char& c : option) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (option == "-d" || option == "-p") {
     load_startup();
-    parse_current_load();
-    derive_current_load();
+    parse_load(current_load);
+    derive_load(current_load);
     flush_keys();
     if (option == "-d") {
       database_browser();
-      derive_current_load();
+      derive_load(current_load);
     } else {
-      set_zero_drop();  // no main screen has been drawn yet
       show_parameters();
     }
   } else {
@@ -174,8 +173,8 @@ void run_program(int argc, char** argv) {
     con.write_at(22, 12, "Please Wait - Accessing File...\n");
     con.refresh();
     load_startup();
-    parse_current_load();
-    derive_current_load();
+    parse_load(current_load);
+    derive_load(current_load);
   }
   draw_main_screen();
   main_menu();

@@ -30,7 +30,7 @@ bool select_record(const std::string& file_name, int n) {
   auto record = ask_for_record(file_name, n);
   if (!record) return false;
   static_cast<LoadTexts&>(current_load) = *record;
-  parse_current_load();
+  parse_load(current_load);
   return true;
 }
 
@@ -60,9 +60,9 @@ void delete_record(const std::string& file_name, int n) {
 bool load_second_from_record(const std::string& file_name, int n) {
   auto record = ask_for_record(file_name, n);
   if (!record) return false;
-  ComparisonLoad& second = comparison_load;
+  Load& second = comparison_load;
   static_cast<LoadTexts&>(second) = *record;
-  LoadValues numbers = second;
+  Load numbers = second;
   parse_load(numbers);
   second.bc_value = numbers.bc_value;
   second.temperature_f = numbers.temperature_f;

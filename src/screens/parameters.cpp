@@ -19,7 +19,7 @@ constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 }
 
 DerivedParameters derived_parameters() {
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   DerivedParameters p{};
   p.corrected_velocity = load.corrected_velocity;
   double diameter = real_number(load.bullet_diameter);
@@ -35,7 +35,7 @@ DerivedParameters derived_parameters() {
 }
 
 std::string parameters_printout_text() {
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   DerivedParameters p = derived_parameters();
   std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
   std::string t;
@@ -62,7 +62,7 @@ std::string parameters_printout_text() {
 
 void show_parameters() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   DerivedParameters p = derived_parameters();
   con.clear();
   draw_title_box(load.cartridge_name);

@@ -66,7 +66,7 @@ std::vector<double> printout_ranges(int step_yards) {
 }
 
 std::string table_file_text() {
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   std::string t = "<<<<BALLISTIC TABLE>>>>\n";
   t += separator + "\n";
   t += load.cartridge_name + "\n";
@@ -91,7 +91,7 @@ std::string table_file_text() {
 }
 
 std::string table_printout_text() {
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   std::string t = "\r" + std::string(28, ' ') + "<<<<BALLISTIC TABLE>>>>\n\n\n\r";
   t += format_text("      %s\n\r", {load.cartridge_name});
   t += format_text("      Muzzle Velocity: %4.0f feet/second\n\n\r", {load.corrected_velocity});

@@ -147,7 +147,7 @@ TEST_F(DatabaseTest, RecordNumbersZeroAndBelowAddressRecordsBeforeThePage) {
     EXPECT_EQ(select_record("velotra.dta", c.page), c.selected != nullptr);
     EXPECT_EQ(current_load.cartridge_name, c.selected ? c.selected : "Current load");
 
-    comparison_load = ComparisonLoad{};
+    comparison_load = Load{};
     comparison_load.wind_speed_mph = 77;
     terminal_.add_text(c.typed);
     EXPECT_EQ(load_second_from_record("velotra.dta", c.page), c.selected != nullptr);

@@ -8,8 +8,8 @@
 
 namespace {
 
-LoadValues air(const char* altitude, double temperature, double pressure, double bc = 0.4) {
-  LoadValues load;
+Load air(const char* altitude, double temperature, double pressure, double bc = 0.4) {
+  Load load;
   load.altitude = altitude;
   load.altitude_band = altitude_band_of(altitude);
   load.temperature_f = temperature;
@@ -92,8 +92,8 @@ TEST(Corrections, DeriveCurrentLoadTakesBarrelAndWindOffTheVelocity) {
     current_load.temperature = "59";
     current_load.pressure = "29.53";
     current_load.ballistic_coefficient = ".409";
-    parse_current_load();
-    derive_current_load();
+    parse_load(current_load);
+    derive_load(current_load);
     EXPECT_NEAR(current_load.wind_component_fps, c.component, 1e-9);
     EXPECT_NEAR(current_load.corrected_velocity, 2560 - c.component, 1e-9);
     EXPECT_NEAR(current_load.corrected_bc, 0.409, 1e-12);
@@ -115,15 +115,15 @@ TEST(Corrections, SecondLoadUsesItsOwnValues) {
   comparison_load.ballistic_coefficient = ".4";
   comparison_load.zero_range = "100";
   parse_load(comparison_load);
-  derive_second_load();
-  EXPECT_NEAR(comparison_load.second_wind_component_fps, 14.67, 1e-9);
-  EXPECT_NEAR(comparison_load.second_corrected_velocity, 2700 - 40 - 14.67, 1e-9);
-  EXPECT_NEAR(comparison_load.second_corrected_bc, air_corrected_bc(comparison_load), 0);
+  derive_load(comparison_load);
+  EXPECT_NEAR(comparison_load.wind_component_fps, 14.67, 1e-9);
+  EXPECT_NEAR(comparison_load.corrected_velocity, 2700 - 40 - 14.67, 1e-9);
+  EXPECT_NEAR(comparison_load.corrected_bc, air_corrected_bc(comparison_load), 0);
   EXPECT_EQ(second_load_active, 0);
   second_load_active = 1;
-  double expected = zero_drop_for(comparison_load.second_corrected_velocity, 100);
+  double expected = zero_drop_for(comparison_load.corrected_velocity, 100);
   second_load_active = 0;
-  EXPECT_DOUBLE_EQ(comparison_load.second_zero_drop, expected);
+  EXPECT_DOUBLE_EQ(comparison_load.zero_drop, expected);
   EXPECT_LT(expected, 0);
   EXPECT_EQ(current_load.corrected_bc, 0);
   comparison_load = {};

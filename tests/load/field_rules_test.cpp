@@ -30,12 +30,9 @@ TEST(FieldRules, TypedTextsAreJudgedAsTheEditorsJudgeThem) {
   } cases[] = {
       // junk after the number is refused, whatever the range says
       {"altitude", "6,000", Outcome::junk},
-      {"altitude", "5.5e3", Outcome::junk},  // read as 5 ft for the band
       {"bullet_diameter", "2.6k", Outcome::junk},
       {"barrel_length", "2i", Outcome::junk},
       {"elevation_angle", "1.", Outcome::junk},
-      {"temperature", "abc", Outcome::junk},
-      {"wind_speed", "-", Outcome::junk},
       {"zero_range", "1e", Outcome::junk},
       {"muzzle_velocity", "28.5", Outcome::junk},
       // blanks around the number, signs and exponents are a number
@@ -44,12 +41,16 @@ TEST(FieldRules, TypedTextsAreJudgedAsTheEditorsJudgeThem) {
       {"bullet_weight", "1e2", Outcome::ok},
       {"ballistic_coefficient", ".409", Outcome::ok},
       {"wind_angle", "+45", Outcome::ok},
-      {"temperature", "   ", Outcome::ok},  // blanks read as 0
+      // no number at all reads as 0, which only the range may refuse
+      {"temperature", "abc", Outcome::ok},
+      {"wind_speed", "-", Outcome::ok},
+      {"temperature", "   ", Outcome::ok},
       {"temperature", "", Outcome::ok},
+      {"pressure", "x29", Outcome::out_of_range},
       // the ranges, bounds included or not as the editors have them
       {"altitude", "15000", Outcome::ok},
       {"altitude", "15001", Outcome::out_of_range},
-      {"altitude", "2e4", Outcome::junk},
+      {"altitude", "2e4", Outcome::out_of_range},
       {"altitude", "-1000", Outcome::ok},
       {"pressure", "15", Outcome::ok},
       {"pressure", "35", Outcome::ok},
@@ -91,7 +92,7 @@ TEST(FieldRules, RefusalsNameWhatIsWrong) {
   EXPECT_EQ(check_field_text(*find_field_rule("altitude"), "20000").reason,
             "outside the valid range (at most 15000)");
   EXPECT_EQ(check_field_text(*find_field_rule("sight_height"), "0").reason, "outside the valid range (above 0.1)");
-  EXPECT_EQ(check_field_text(*find_field_rule("altitude"), "6,000").reason, "not a whole number");
+  EXPECT_EQ(check_field_text(*find_field_rule("step_distance"), "6,0").reason, "not a whole number");
   EXPECT_EQ(check_field_text(*find_field_rule("bullet_diameter"), "2.6k").reason, "not a number");
   EXPECT_EQ(check_field_text(*find_field_rule("step_distance"), "1000").reason, "longer than 3 characters");
 }

@@ -110,7 +110,7 @@ TEST(Conversions, WholeAndReal) {
 }
 
 TEST(LoadRecord, ParseConvertsEveryNumber) {
-  LoadValues v;
+  Load v;
   static_cast<LoadTexts&>(v) = sample_load();
   v.temperature = "59  ";
   parse_load(v);
@@ -139,7 +139,7 @@ TEST_F(StartupFile, SaveThenLoadGivesTheSameTexts) {
   static_cast<LoadTexts&>(current_load) = sample_load();
   ASSERT_TRUE(save_startup());
   EXPECT_EQ(file_size("start.up"), 94);
-  current_load = CurrentLoad{};
+  current_load = Load{};
   load_startup();
   EXPECT_TRUE(same(current_load, sample_load()));
 }

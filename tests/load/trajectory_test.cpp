@@ -8,14 +8,14 @@
 
 namespace {
 
-class Trajectory : public ::testing::Test {
+class TrajectoryFunctions : public ::testing::Test {
  protected:
-  Trajectory() {
+  TrajectoryFunctions() {
     current_load = {};
     comparison_load = {};
     second_load_active = 0;
   }
-  ~Trajectory() override {
+  ~TrajectoryFunctions() override {
     current_load = {};
     comparison_load = {};
     second_load_active = 0;
@@ -29,7 +29,7 @@ class Trajectory : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Trajectory, DragConstantTakesTheLargerValueUpTo2600) {
+TEST_F(TrajectoryFunctions, DragConstantTakesTheLargerValueUpTo2600) {
   set(3000, 0.4);
   EXPECT_DOUBLE_EQ(drag_constant(), 0.0001143 / 0.4);
   EXPECT_DOUBLE_EQ(velocity_at(3000, 100), 3000 / std::exp(300 * 0.0001143 / 0.4));
@@ -39,7 +39,7 @@ TEST_F(Trajectory, DragConstantTakesTheLargerValueUpTo2600) {
   EXPECT_DOUBLE_EQ(drag_constant() / above, 1.097112861);
 }
 
-TEST_F(Trajectory, WorkedValuesAtOneRange) {
+TEST_F(TrajectoryFunctions, WorkedValuesAtOneRange) {
   set(3000, 0.4);
   double k = 0.0001143 / 0.4;
   double v = velocity_at(3000, 200);
@@ -50,7 +50,7 @@ TEST_F(Trajectory, WorkedValuesAtOneRange) {
   EXPECT_DOUBLE_EQ(drop_at(0.1, 3000, 3000), -3 * 64.32 * 0.01);
 }
 
-TEST_F(Trajectory, AtTheMuzzle) {
+TEST_F(TrajectoryFunctions, AtTheMuzzle) {
   set(2800, 0.35);
   EXPECT_DOUBLE_EQ(velocity_at(2800, 0), 2800);
   EXPECT_EQ(time_of_flight(2800, 0), 0);
@@ -59,7 +59,7 @@ TEST_F(Trajectory, AtTheMuzzle) {
   EXPECT_EQ(wind_drift(2800, 0, 0, 10, 90), 0);
 }
 
-TEST_F(Trajectory, WindDriftIsFullAt90AndNoneAt0) {
+TEST_F(TrajectoryFunctions, WindDriftIsFullAt90AndNoneAt0) {
   set(2800, 0.35);
   double t = time_of_flight(2800, 300);
   struct Case {
@@ -72,7 +72,7 @@ TEST_F(Trajectory, WindDriftIsFullAt90AndNoneAt0) {
   EXPECT_GT(wind_drift(2800, 300, t, 10, 90), 0);
 }
 
-TEST_F(Trajectory, PathIsZeroAtTheZeroRangeOnLevelGround) {
+TEST_F(TrajectoryFunctions, PathIsZeroAtTheZeroRangeOnLevelGround) {
   set(2750, 0.409);
   current_load.elevation_angle = "0";
   for (double z : {100.0, 200.0, 300.0}) {
@@ -85,12 +85,12 @@ TEST_F(Trajectory, PathIsZeroAtTheZeroRangeOnLevelGround) {
   EXPECT_DOUBLE_EQ(path_at(-10, 1.5, 150, 100, -2.5), -10 - 1.5 + 4 * 1.5);
 }
 
-TEST_F(Trajectory, ElevationAngleUsesItsOwnDivisor) {
+TEST_F(TrajectoryFunctions, ElevationAngleUsesItsOwnDivisor) {
   current_load.elevation_angle = "30 ";
   EXPECT_DOUBLE_EQ(path_at(-10, 1.5, 150, 100, -2.5), -10 * std::cos(30 / 57.2957) - 1.5 + 4 * 1.5);
 }
 
-TEST_F(Trajectory, ZeroDropLeavesOutTheWindAlongTheLineOfFire) {
+TEST_F(TrajectoryFunctions, ZeroDropLeavesOutTheWindAlongTheLineOfFire) {
   // Head wind of 14.67 ft/s: the zero is computed at the velocity before it,
   // with the drag constant of the velocity after it.
   set(2590, 0.4, 14.67);
@@ -102,12 +102,12 @@ TEST_F(Trajectory, ZeroDropLeavesOutTheWindAlongTheLineOfFire) {
   EXPECT_DOUBLE_EQ(zero_drop_for(2590, 100), -(1 + 2 * std::sqrt(vz / v)) * 64.32 * t * t);
 }
 
-TEST_F(Trajectory, SecondLoadActiveSwitchesTheLoadRead) {
+TEST_F(TrajectoryFunctions, SecondLoadActiveSwitchesTheLoadRead) {
   set(3000, 0.4, 0);
   current_load.elevation_angle = "0";
-  comparison_load.second_corrected_velocity = 2500;
-  comparison_load.second_corrected_bc = 0.2;
-  comparison_load.second_wind_component_fps = 10;
+  comparison_load.corrected_velocity = 2500;
+  comparison_load.corrected_bc = 0.2;
+  comparison_load.wind_component_fps = 10;
   comparison_load.elevation_angle = "60";
   second_load_active = 1;
   EXPECT_DOUBLE_EQ(drag_constant(), 0.0001143 / 0.2 * 1.097112861);
@@ -124,7 +124,7 @@ TEST_F(Trajectory, SecondLoadActiveSwitchesTheLoadRead) {
   EXPECT_EQ(again.velocity, current.velocity);
 }
 
-TEST_F(Trajectory, TableRowIsTheSequenceOfTheFunctions) {
+TEST_F(TrajectoryFunctions, TableRowIsTheSequenceOfTheFunctions) {
   set(2800, 0.38);
   current_load.bullet_weight_gr = 150;
   current_load.sight_height_in = 1.5;
@@ -145,7 +145,7 @@ TEST_F(Trajectory, TableRowIsTheSequenceOfTheFunctions) {
   EXPECT_NEAR(table_row(200).path, 0, 1e-9);
 }
 
-TEST_F(Trajectory, ValuesThatCannotBeComputedAreNaN) {
+TEST_F(TrajectoryFunctions, ValuesThatCannotBeComputedAreNaN) {
   set(2800, 0);  // ballistic coefficient 0
   EXPECT_TRUE(std::isnan(drag_constant()));
   EXPECT_TRUE(std::isnan(velocity_at(2800, 100)));

@@ -21,7 +21,7 @@ class FileFaults : public ScreenTest {
  protected:
   FileFaults() {
     static_cast<LoadTexts&>(current_load) = unpack_load(*read_whole_file(std::string(VELOCITRA_EXAMPLES) + "/start.up"));
-    parse_current_load();
+    parse_load(current_load);
     table_file_name = "default.log";
   }
   TempDir dir_;

@@ -96,8 +96,8 @@ TEST(RandomKeys, TheWholeProgramSurvivesLongRandomRuns) {
     while (!terminal.spent()) {
       char name[] = "velocitra";
       char* argv[] = {name, nullptr};
-      current_load = CurrentLoad{};
-      comparison_load = ComparisonLoad{};
+      current_load = Load{};
+      comparison_load = Load{};
       ++runs;
       try {
         run_program(1, argv);

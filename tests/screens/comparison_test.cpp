@@ -97,7 +97,7 @@ class Comparison : public ScreenTest {
   void make_second(const LoadTexts& texts) {
     static_cast<LoadTexts&>(comparison_load) = texts;
     parse_load(comparison_load);
-    derive_second_load();
+    derive_load(comparison_load);
   }
   std::string shown(int row, int column, int length) const { return terminal_.shown.text(row, column, length); }
   const Cell& shown_cell(int row, int column) const { return terminal_.shown.cell(row, column); }
@@ -178,7 +178,7 @@ TEST_F(Comparison, EveryStepGivesAtMostElevenRowsAndEnds) {
   for (const Case& c : {Case{"25", 11, "250 "}, Case{"101", 11, "1010"}, Case{"999", 11, "9990"},
                         Case{"0", 1, "0   "}, Case{"-5", 1, "0   "}, Case{"x", 1, "0   "}}) {
     current_load.step_distance = c.step;
-    parse_current_load();
+    parse_load(current_load);
     terminal_.add_keys({'x'});
     show_comparison();
     EXPECT_EQ(text(8 + c.rows, 8, 4), c.last) << c.step;
@@ -284,7 +284,7 @@ TEST_F(Comparison, TheSecondLoadsOwnBarrelCorrection) {
   ASSERT_TRUE(run_compare());
   EXPECT_EQ(comparison_load.muzzle_velocity, "2700");
   EXPECT_DOUBLE_EQ(current_load.corrected_velocity, 1900);
-  EXPECT_DOUBLE_EQ(comparison_load.second_corrected_velocity, 2660);
+  EXPECT_DOUBLE_EQ(comparison_load.corrected_velocity, 2660);
   EXPECT_EQ(shown(9, 15, 11), "1900   2660");
   EXPECT_EQ(current_load.muzzle_velocity, "1900");
 }

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int blinking_yellow = 0x80 | 14;
 
-void expect_numbers_match_texts(const LoadValues& load) {
-  LoadValues fresh = load;
+void expect_numbers_match_texts(const Load& load) {
+  Load fresh = load;
   parse_load(fresh);
   EXPECT_EQ(load.altitude_band, fresh.altitude_band);
   EXPECT_EQ(load.temperature_f, fresh.temperature_f);
@@ -37,10 +37,10 @@ void expect_numbers_match_texts(const LoadValues& load) {
 class EditorTest : public ScreenTest {
  protected:
   EditorTest() {
-    current_load = CurrentLoad{};
+    current_load = Load{};
     static_cast<LoadTexts&>(current_load) = example_load();
-    parse_current_load();
-    comparison_load = ComparisonLoad{};
+    parse_load(current_load);
+    comparison_load = Load{};
   }
 
   // Runs the screen; false when the keys ran out before it returned, so the
@@ -160,6 +160,49 @@ TEST_F(EnvironmentEditor, EnterEverywhereKeepsTextsAndRefreshesNumbers) {
   // Leaving clears the screen.
   EXPECT_EQ(row_text(3), "");
   EXPECT_EQ(row_text(7), "");
+}
+
+TEST_F(EditorTest, JunkAfterANumberIsRefusedLikeAValueOutOfRange) {
+  struct Case {
+    void (*screen)();
+    Load* load;
+    int field;
+    std::string LoadTexts::*text;
+    const char* typed;
+    int error_column;
+    const char* retyped;  // over the refused text, giving the accepted text
+  };
+  const Case cases[] = {
+      {edit_environment, &current_load, 0, &LoadTexts::altitude, "6,000", 55, "6000 "},
+      {edit_environment, &current_load, 3, &LoadTexts::wind_speed, "5x", 55, "5 "},
+      {edit_load, &current_load, 6, &LoadTexts::sight_height, "2.6k", 60, "2.6 "},
+      // The second load's altitude has no range, but it must be a number.
+      {[] { edit_environment_second(false); }, &comparison_load, 0, &LoadTexts::altitude, "6,000", 55, "6000 "},
+      {[] { edit_load_second(false); }, &comparison_load, 0, &LoadTexts::muzzle_velocity, "2.8k", 60, "2800"},
+  };
+  for (const Case& c : cases) {
+    int row = 7 + c.field;
+    for (bool retype : {false, true}) {
+      static_cast<LoadTexts&>(current_load) = example_load();
+      parse_load(current_load);
+      static_cast<LoadTexts&>(comparison_load) = example_load();
+      con_.clear();
+      enters(c.field);
+      terminal_.add_text(std::string(c.typed) + "\r");
+      if (retype) terminal_.add_text(std::string(c.retyped) + "\r");
+      ASSERT_FALSE(run(c.screen)) << c.typed;
+      if (!retype) {
+        EXPECT_EQ(text(row, c.error_column, 5), "ERROR") << c.typed;
+        EXPECT_EQ(colours_of(cell(row, c.error_column)), blinking_yellow) << c.typed;
+        EXPECT_EQ(text(row, 48, 6), (std::string(c.typed) + "      ").substr(0, 6)) << c.typed;
+        EXPECT_EQ(cell(row, 48).bg, 0) << c.typed;  // edited again
+      } else {
+        EXPECT_EQ(text(row, c.error_column, 5), "     ") << c.typed;
+        EXPECT_EQ(c.load->*c.text, c.retyped) << c.typed;
+        expect_marker_on(row + 1);
+      }
+    }
+  }
 }
 
 TEST_F(EnvironmentEditor, OvertypedValuesAndTheirNumbers) {

@@ -56,7 +56,7 @@ class RifleScreen : public ScreenTest {
   }
 
   TempDir dir_;
-  CurrentLoad saved_;
+  Load saved_;
 };
 
 }  // namespace

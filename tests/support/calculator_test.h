@@ -28,5 +28,5 @@ class CalculatorTest : public ScreenTest {
   }
   static constexpr int key_enter = 13;
 
-  CurrentLoad saved_;
+  Load saved_;
 };

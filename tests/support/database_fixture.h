@@ -45,8 +45,8 @@ class DatabaseTest : public ScreenTest {
     reset_database_state();
     static_cast<LoadTexts&>(current_load) = numbered_load(99);
     current_load.cartridge_name = "Current load";
-    parse_current_load();
-    comparison_load = ComparisonLoad{};
+    parse_load(current_load);
+    comparison_load = Load{};
   }
   ~DatabaseTest() override { reset_database_state(); }
 

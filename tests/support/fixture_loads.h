@@ -51,8 +51,8 @@ inline LoadTexts mountain_load() {
 inline void make_current(const LoadTexts& texts) {
   current_load = {};
   static_cast<LoadTexts&>(current_load) = texts;
-  parse_current_load();
-  derive_current_load();
+  parse_load(current_load);
+  derive_load(current_load);
 }
 
 // Makes the texts the comparison load, as the second editors leave it.
@@ -60,5 +60,5 @@ inline void make_comparison(const LoadTexts& texts) {
   comparison_load = {};
   static_cast<LoadTexts&>(comparison_load) = texts;
   parse_load(comparison_load);
-  derive_second_load();
+  derive_load(comparison_load);
 }

@@ -54,7 +54,7 @@ bool valid_type(const std::string& text) {
 
 void draw_calculator_screen() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   con.background(colour::blue);
   con.clear();
   draw_title_box("BALLISTIC COEFFICIENT CALCULATOR");

@@ -191,7 +191,7 @@ void offer_zero(double zero) {
 
 void point_blank_calculator() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   double velocity = load.corrected_velocity + load.wind_component_fps;
   draw_choice_screen();
   double radius = choose_radius();

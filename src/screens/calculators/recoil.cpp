@@ -29,7 +29,7 @@ namespace {
 
 void draw_table() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   con.clear();
   draw_box(2, 4, 15, 62, colour::yellow, colour::light_grey);
   put_text("FREE RECOIL AND BULLET PERFORMANCE", 3, align::centre, colour::red, colour::light_grey);
@@ -100,7 +100,7 @@ void leave() {
 
 void recoil_screen() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   std::string charge = "00.0";
   std::string rifle = "0.00";
   draw_table();

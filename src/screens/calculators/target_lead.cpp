@@ -35,7 +35,7 @@ std::string lead_line(double lead_ft, int range_yd) {
   return format_text("  Lead target   %d' %d", {feet, inches}) + "\"" + filler + range_part(range_yd);
 }
 
-std::string lead_lines(const CurrentLoad& load, int speed_mph, const char* line_end) {
+std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   std::string lines;
   long entered = whole_number(load.muzzle_velocity);
   for (int range = 50; range <= 500; range += 50) {
@@ -45,7 +45,7 @@ std::string lead_lines(const CurrentLoad& load, int speed_mph, const char* line_
   return lines;
 }
 
-std::string lead_printout(const CurrentLoad& load, int speed_mph) {
+std::string lead_printout(const Load& load, int speed_mph) {
   std::string out = "                    <<< TARGET LEAD VALUES >>>\n\n\n\n\r";
   out += "Load: " + load.cartridge_name + "\n\n\r";
   out += format_text("Muzzle Velocity:  %4.0f feet/sec", {shown_within(load.corrected_velocity, 1e9)}) + "\n\n\r";
@@ -104,7 +104,7 @@ void draw_input_screen(const std::string& speed) {
 
 void draw_result_screen(int speed) {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   con.background(colour::blue);
   title_box();
   con.text_colour(colour::white);

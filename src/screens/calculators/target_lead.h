@@ -15,9 +15,9 @@ double lead_feet(double range_yd, int speed_mph, long entered_velocity, double c
 // runs to four digits of feet.
 std::string lead_line(double lead_ft, int range_yd);
 // The lead lines of the load for the speed, 50 to 500 yards.
-std::string lead_lines(const CurrentLoad& load, int speed_mph, const char* line_end);
+std::string lead_lines(const Load& load, int speed_mph, const char* line_end);
 // The printout of the lead values, as sent to the printer (LF not yet CR LF).
-std::string lead_printout(const CurrentLoad& load, int speed_mph);
+std::string lead_printout(const Load& load, int speed_mph);
 
 void target_lead_screen();
 // Prints the lead values of the current load for the speed.

@@ -31,7 +31,7 @@ namespace {
 
 void draw_zero_screen(const std::string& clicks) {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   con.background(colour::blue);
   con.clear();
   draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
@@ -117,7 +117,7 @@ void leave() {
 
 void zero_change_calculator() {
   Console& con = console();
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   std::string new_zero = format_text("%3.0f", {load.zero_range_yd});
   std::string clicks = "4";
   // The drop at the present zero, as the main screen's table has it.

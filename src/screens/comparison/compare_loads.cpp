@@ -52,7 +52,7 @@ void compare_loads() {
   put_text("     <N> to create a new load           ", 17, align::centre, colour::red, colour::light_grey);
   con.background(colour::blue);
   if (!choose_second_load()) return;
-  derive_second_load();
+  derive_load(comparison_load);
   second_load_active = 0;
   show_comparison();
 }

@@ -41,46 +41,20 @@ const char* const weight_and_bc = "%4.0f grain bullet, %4.3f B.C.";
 }  // namespace
 
 ComparisonRow comparison_row(double x) {
-  const CurrentLoad& one = current_load;
-  const ComparisonLoad& two = comparison_load;
-  ComparisonRow r{};
-  r.range = x;
+  TableRow one = Trajectory(current_load).row(x);
+  TableRow two = Trajectory(comparison_load).row(x);
   second_load_active = 0;
-  r.velocity1 = velocity_at(one.corrected_velocity, x);
-  second_load_active = 1;
-  r.velocity2 = velocity_at(two.second_corrected_velocity, x);
-  second_load_active = 0;
-  r.energy1 = energy_at(r.velocity1, one.bullet_weight_gr);
-  second_load_active = 1;
-  r.energy2 = energy_at(r.velocity2, two.bullet_weight_gr);
-  second_load_active = 0;
-  double t1 = time_of_flight(one.corrected_velocity, x);
-  second_load_active = 1;
-  double t2 = time_of_flight(two.second_corrected_velocity, x);
-  second_load_active = 0;
-  double d1 = drop_at(t1, one.corrected_velocity, r.velocity1);
-  second_load_active = 1;
-  double d2 = drop_at(t2, two.second_corrected_velocity, r.velocity2);
-  second_load_active = 0;
-  r.path1 = path_at(d1, one.sight_height_in, x, one.zero_range_yd, one.zero_drop);
-  second_load_active = 1;
-  r.path2 = path_at(d2, two.sight_height_in, x, two.zero_range_yd, two.second_zero_drop);
-  second_load_active = 0;
-  r.drift1 = wind_drift(one.corrected_velocity, x, t1, one.wind_speed_mph, one.wind_angle_deg);
-  second_load_active = 1;
-  r.drift2 = wind_drift(two.second_corrected_velocity, x, t2, two.wind_speed_mph, two.wind_angle_deg);
-  second_load_active = 0;
-  return r;
+  return {x, one.velocity, two.velocity, one.energy, two.energy, one.path, two.path, one.drift, two.drift};
 }
 
 std::string comparison_printout_text() {
-  const CurrentLoad& one = current_load;
-  const ComparisonLoad& two = comparison_load;
+  const Load& one = current_load;
+  const Load& two = comparison_load;
   std::string t = std::string(25, ' ') + "<<<COMPARE TWO LOADS>>>\n\r\n\r\n\r\r";
   t += format_text("   Load 1 - %s %4.0f grain bullet, %4.3f B.C.\n\r\r",
                    {one.cartridge_name, one.bullet_weight_gr, one.corrected_bc});
   t += format_text("   Load 2 - %s %4.0f grain bullet, %4.3f B.C.\n\r\n\r\r",
-                   {two.cartridge_name, two.bullet_weight_gr, two.second_corrected_bc});
+                   {two.cartridge_name, two.bullet_weight_gr, two.corrected_bc});
   t += "RANGE     VEL1   VEL2    ENG1  ENG2    PATH1   PATH2   DRIFT1 DRIFT2\n\r\n\r\r";
   for (double x : table_ranges(one.step_yards)) {
     ComparisonRow r = comparison_row(x);
@@ -92,8 +66,8 @@ std::string comparison_printout_text() {
 
 void show_comparison() {
   Console& con = console();
-  const CurrentLoad& one = current_load;
-  const ComparisonLoad& two = comparison_load;
+  const Load& one = current_load;
+  const Load& two = comparison_load;
   con.clear();
   draw_title_box("COMPARE TWO LOADS");
   con.text_colour(colour::white);
@@ -122,7 +96,7 @@ void show_comparison() {
   write_in_row(42, 21, format_text(weight_and_bc, {one.bullet_weight_gr, one.corrected_bc}));
   con.text_colour(colour::yellow);
   write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
-  write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.second_corrected_bc}));
+  write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.corrected_bc}));
   if (print_choice("  <<  Hit any key to return  >>  ")) print_comparison();
   second_load_active = 0;
 }

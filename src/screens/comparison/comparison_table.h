@@ -11,9 +11,9 @@ struct ComparisonRow {
   double drift1, drift2;
 };
 
-// Both loads at one range, each computed with second_load_active set for it;
-// the flag is 0 afterwards. zero_drop and the comparison load's derived
-// values must be set.
+// Both loads at one range, each with its own drag constant, elevation angle
+// and zero drop; second_load_active is 0 afterwards. Both loads' derived
+// values and zero_drop must be set.
 ComparisonRow comparison_row(double range);
 // What print_comparison sends, before line feeds become CR LF.
 std::string comparison_printout_text();

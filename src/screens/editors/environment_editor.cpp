@@ -9,10 +9,11 @@
 #include "load/load_record.h"
 #include "screens/editors/field_editor.h"
 #include "console/colours.h"
+#include "console/style.h"
 
 namespace {
 
-std::string standard_pressure_line(const LoadValues& load) {
+std::string standard_pressure_line(const Load& load) {
   std::string line = format_text("If unknown, use %5.2f, ICAO standard pressure for input altitude.",
                                  {standard_pressure(real_number(load.altitude))});
   // An absurd altitude must not spill past the blanks that remove the line.
@@ -20,52 +21,22 @@ std::string standard_pressure_line(const LoadValues& load) {
 }
 
 constexpr std::array<EditorField, 7> environment_fields = {{
-    {.row = 7,
-     .label = "Enter Altitude:",
-     .text = &LoadTexts::altitude,
-     .at_most = 5,
-     .refresh = [](LoadValues& l) { l.altitude_band = altitude_band_of(l.altitude); },
-     .valid = [](const LoadValues& l) { return real_number(l.altitude) <= 15000.0; },
-     .escape_at_once = true},
-    {.row = 8,
-     .label = "Enter Ambient Air Temp:",
-     .text = &LoadTexts::temperature,
-     .at_most = 3,
-     .refresh = [](LoadValues& l) { l.temperature_f = real_number(l.temperature); }},
+    {.row = 7, .label = "Enter Altitude:", .text = &LoadTexts::altitude, .escape_at_once = true},
+    {.row = 8, .label = "Enter Ambient Air Temp:", .text = &LoadTexts::temperature},
     {.row = 9,
      .label = "Enter Air Pressure:",
      .text = &LoadTexts::pressure,
-     .at_most = 5,
-     .refresh = [](LoadValues& l) { l.pressure_inhg = real_number(l.pressure); },
-     .valid = [](const LoadValues& l) { return l.pressure_inhg >= 15.0 && l.pressure_inhg <= 35.0; },
      .hint = standard_pressure_line,
      .hint_blanks = 71},
-    {.row = 10,
-     .label = "Enter Wind Speed:",
-     .text = &LoadTexts::wind_speed,
-     .at_most = 2,
-     .refresh = [](LoadValues& l) { l.wind_speed_mph = real_number(l.wind_speed); }},
-    {.row = 11,
-     .label = "Enter Angle of wind to bore:",
-     .text = &LoadTexts::wind_angle,
-     .at_most = 3,
-     .refresh = [](LoadValues& l) { l.wind_angle_deg = real_number(l.wind_angle); }},
-    {.row = 12,
-     .label = "Enter Up/Down hill Angle:",
-     .text = &LoadTexts::elevation_angle,
-     .at_most = 2,
-     .refresh = [](LoadValues& l) { l.elevation_angle_deg = static_cast<int>(whole_number(l.elevation_angle)); }},
-    {.row = 13,
-     .label = "Enter Step Distance for table:",
-     .text = &LoadTexts::step_distance,
-     .at_most = 3,
-     .refresh = [](LoadValues& l) { l.step_yards = static_cast<int>(whole_number(l.step_distance)); },
-     .valid = [](const LoadValues& l) { return l.step_yards >= 1 && l.step_yards <= 101; }},
+    {.row = 10, .label = "Enter Wind Speed:", .text = &LoadTexts::wind_speed},
+    {.row = 11, .label = "Enter Angle of wind to bore:", .text = &LoadTexts::wind_angle},
+    {.row = 12, .label = "Enter Up/Down hill Angle:", .text = &LoadTexts::elevation_angle},
+    {.row = 13, .label = "Enter Step Distance for table:", .text = &LoadTexts::step_distance},
 }};
 
 constexpr std::array<HelpLine, 2> environment_help = {{
-    {21, 8, "   Hit <ENTER> to keep value, or edit the value and <ENTER>. ", colour::red},
-    {22, 8, "     You may then select another, or hit <ESC> to exit.", colour::red},
+    {21, 8, "   Hit <ENTER> to keep value, or edit the value and <ENTER>. ", style::title},
+    {22, 8, "     You may then select another, or hit <ESC> to exit.", style::title},
 }};
 
 constexpr FieldEditor environment_editor = {
@@ -74,13 +45,12 @@ constexpr FieldEditor environment_editor = {
     .error_column = 55,
     .help_top_row = 20,
     .help = environment_help,
-    .refresh_on_leave = false,
     .clear_on_leave = true,
 };
 
 constexpr std::array<EditorField, 7> environment_second_fields = [] {
   auto f = environment_fields;
-  f[0].valid = nullptr;
+  f[0].range_checked = false;  // the second load may be at any altitude
   f[2].hint = nullptr;
   f[4].label = "Enter Angle of wind to LOS:";
   f[5].label = "Enter Elevation Angle:";
@@ -88,12 +58,17 @@ constexpr std::array<EditorField, 7> environment_second_fields = [] {
   return f;
 }();
 
+constexpr Style blinking_on_grey{colour::yellow | colour::blink, colour::light_grey};
+constexpr Style rule_on_grey{colour::blue, colour::light_grey};
+
+// "These screens allows" is the program's own wording, kept on purpose; so
+// is the mention of arrow keys, which the editor does not use.
 constexpr std::array<HelpLine, 5> environment_second_help = {{
-    {18, 9, "These screens allows you to edit the selected load, to accept", colour::yellow | colour::blink},
-    {19, 9, "   the load as it was saved in the database hit <ESC> twice. ", colour::yellow | colour::blink},
-    {20, 9, "                     -------///-------                       ", colour::blue},
-    {21, 9, "Use Up/Dn arrow keys to select a variable to edit. Type in a ", colour::red},
-    {22, 9, "new value then select another variable, or <ESC> to continue.", colour::red},
+    {18, 9, "These screens allows you to edit the selected load, to accept", blinking_on_grey},
+    {19, 9, "   the load as it was saved in the database hit <ESC> twice. ", blinking_on_grey},
+    {20, 9, "                     -------///-------                       ", rule_on_grey},
+    {21, 9, "Use Up/Dn arrow keys to select a variable to edit. Type in a ", style::title},
+    {22, 9, "new value then select another variable, or <ESC> to continue.", style::title},
 }};
 
 constexpr FieldEditor environment_second_editor = {
@@ -102,7 +77,6 @@ constexpr FieldEditor environment_second_editor = {
     .error_column = 55,
     .help_top_row = 17,
     .help = environment_second_help,
-    .refresh_on_leave = false,
     .clear_on_leave = true,
 };
 

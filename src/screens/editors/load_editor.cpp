@@ -3,81 +3,44 @@
 #include <array>
 #include <string>
 
-#include "load/conversions.h"
 #include "load/corrections.h"
 #include "load/load_record.h"
 #include "screens/editors/field_editor.h"
-#include "console/colours.h"
+#include "console/style.h"
 
 namespace {
 
+std::string coefficient_hint(const Load&) {
+  return "If unknown, enter .300 and run Coefficient Calculator later.";
+}
+std::string manual_barrel_hint(const Load&) {
+  return "If MV is a measured value, make this equal to the actual barrel length.";
+}
+
 constexpr std::array<EditorField, 9> load_editor_fields = {{
-    {.row = 7,
-     .label = "Enter Muzzle Velocity:",
-     .text = &LoadTexts::muzzle_velocity,
-     .at_most = 4,
-     .valid = [](const LoadValues& l) { return whole_number(l.muzzle_velocity) >= 100; }},
-    {.row = 8,
-     .label = "Enter Bullet Diameter:",
-     .text = &LoadTexts::bullet_diameter,
-     .at_most = 4,
-     .refresh = [](LoadValues& l) { l.bullet_diameter_in = real_number(l.bullet_diameter); },
-     .valid = [](const LoadValues& l) { return l.bullet_diameter_in >= 0.177; },
-     .refresh_on_open_and_close = false},
+    {.row = 7, .label = "Enter Muzzle Velocity:", .text = &LoadTexts::muzzle_velocity},
+    {.row = 8, .label = "Enter Bullet Diameter:", .text = &LoadTexts::bullet_diameter},
     {.row = 9,
      .label = "Enter Ballistic Coefficient:",
      .text = &LoadTexts::ballistic_coefficient,
-     .at_most = 4,
-     .refresh = [](LoadValues& l) { l.bc_value = real_number(l.ballistic_coefficient); },
-     .valid = [](const LoadValues& l) { return l.bc_value >= 0.05; },
-     .hint = [](const LoadValues&) { return std::string("If unknown, enter .300 and run Coefficient Calculator later."); },
+     .hint = coefficient_hint,
      .hint_blanks = 60},
-    {.row = 10,
-     .label = "Enter Bullet Weight:",
-     .text = &LoadTexts::bullet_weight,
-     .at_most = 3,
-     .refresh = [](LoadValues& l) { l.bullet_weight_gr = real_number(l.bullet_weight); },
-     .valid = [](const LoadValues& l) { return l.bullet_weight_gr >= 1.0; }},
-    {.row = 11,
-     .label = "Enter Barrel Length:",
-     .text = &LoadTexts::barrel_length,
-     .at_most = 2,
-     .refresh = [](LoadValues& l) { l.barrel_length_in = static_cast<int>(whole_number(l.barrel_length)); },
-     .valid = [](const LoadValues& l) { return l.barrel_length_in != 0; }},
+    {.row = 10, .label = "Enter Bullet Weight:", .text = &LoadTexts::bullet_weight},
+    {.row = 11, .label = "Enter Barrel Length:", .text = &LoadTexts::barrel_length},
     {.row = 12,
      .label = "Set Barrel Length from loading manual:",
      .text = &LoadTexts::table_barrel_length,
-     .at_most = 2,
-     .refresh =
-         [](LoadValues& l) { l.table_barrel_length_in = static_cast<int>(whole_number(l.table_barrel_length)); },
-     .valid = [](const LoadValues& l) { return l.table_barrel_length_in != 0; },
-     .hint =
-         [](const LoadValues&) {
-           return std::string("If MV is a measured value, make this equal to the actual barrel length.");
-         },
+     .hint = manual_barrel_hint,
      .hint_blanks = 71},
-    {.row = 13,
-     .label = "Enter Sight Height:",
-     .text = &LoadTexts::sight_height,
-     .at_most = 4,
-     .refresh = [](LoadValues& l) { l.sight_height_in = real_number(l.sight_height); },
-     .valid = [](const LoadValues& l) { return l.sight_height_in > 0.1; }},
-    {.row = 14,
-     .label = "Enter Zero Range:",
-     .text = &LoadTexts::zero_range,
-     .at_most = 3,
-     .refresh = [](LoadValues& l) { l.zero_range_yd = real_number(l.zero_range); },
-     .valid = [](const LoadValues& l) { return l.zero_range_yd != 0.0; }},
-    {.row = 15,
-     .label = "Enter Cartridge Name:",
-     .text = &LoadTexts::cartridge_name,
-     .at_most = 29,
-     .long_field = true},
+    {.row = 13, .label = "Enter Sight Height:", .text = &LoadTexts::sight_height},
+    {.row = 14, .label = "Enter Zero Range:", .text = &LoadTexts::zero_range},
+    {.row = 15, .label = "Enter Cartridge Name:", .text = &LoadTexts::cartridge_name, .long_field = true},
 }};
 
+// "<ENTER to keep" without its ">" is the screen's own wording, kept on purpose.
 constexpr std::array<HelpLine, 2> load_editor_help = {{
-    {21, 8, "   Hit <ENTER to keep value, or edit the value and <ENTER>. ", colour::red},
-    {22, 8, "     You may then select another, or hit <ESC> to exit.", colour::red},
+    {21, 8, "   Hit <ENTER to keep value, or edit the value and <ENTER>. ", style::title},
+    {22, 8, "     You may then select another, or hit <ESC> to exit.", style::title},
 }};
 
 constexpr FieldEditor load_editor = {
@@ -86,7 +49,6 @@ constexpr FieldEditor load_editor = {
     .error_column = 60,
     .help_top_row = 20,
     .help = load_editor_help,
-    .refresh_on_leave = true,
     .clear_on_leave = false,
 };
 
@@ -100,9 +62,10 @@ constexpr std::array<EditorField, 9> load_second_fields = [] {
   return f;
 }();
 
+// Speaks of arrow keys the editor does not use: the screen's own wording.
 constexpr std::array<HelpLine, 2> load_second_help = {{
-    {21, 10, "Use Up/Dn arrow keys to select a variable to edit. Type in a", colour::red},
-    {22, 9, "new value then select another variable, or <ESC> to continue.", colour::red},
+    {21, 10, "Use Up/Dn arrow keys to select a variable to edit. Type in a", style::title},
+    {22, 9, "new value then select another variable, or <ESC> to continue.", style::title},
 }};
 
 constexpr FieldEditor load_second_editor = {
@@ -111,7 +74,6 @@ constexpr FieldEditor load_second_editor = {
     .error_column = 60,
     .help_top_row = 20,
     .help = load_second_help,
-    .refresh_on_leave = true,
     .clear_on_leave = false,
 };
 
@@ -119,7 +81,7 @@ constexpr FieldEditor load_second_editor = {
 
 void edit_load() {
   run_field_editor(load_editor, current_load);
-  correct_bc();
+  correct_bc(current_load);
 }
 
 void edit_load_second(bool copy) {
