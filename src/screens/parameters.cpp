@@ -8,7 +8,6 @@
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "load/units.h"
-#include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -66,8 +65,6 @@ void show_parameters() {
   DerivedParameters p = derived_parameters();
   con.clear();
   draw_title_box(load.cartridge_name);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
   con.go_to(1, 7);
   std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
   const std::string lines[] = {
@@ -94,20 +91,16 @@ void show_parameters() {
     con.write(std::string_view(line).substr(0, 79));
     if (&line != &lines[std::size(lines) - 1]) con.write("\n\r");
   }
-  if (print_choice("  <<  Hit any key to return  >>  ")) print_parameters();
+  if (print_choice(return_hint)) print_parameters();
   con.clear();
   con.text_colour(colour::white);
 }
 
 void print_parameters() {
-  Console& con = console();
-  Printer printer;
-  if (!open_printer(printer)) return;
-  con.clear();
-  draw_title_box("STAND BY....  PRINTING!");
-  con.refresh();
-  con.background(colour::blue);
-  printer.write(parameters_printout_text());
-  close_printer(printer);
-  con.background(colour::blue);
+  print_text(parameters_printout_text(), ReadyQuestion::none, [] {
+    Console& con = console();
+    con.clear();
+    draw_title_box("STAND BY....  PRINTING!");
+    con.refresh();
+  });
 }

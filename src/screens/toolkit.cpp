@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "platform/printer.h"
 
 int escape_flag = 0;
 
@@ -19,8 +19,11 @@ void put_text(std::string_view text, int row, int alignment, int text_colour, in
   con.text_colour(text_colour);
   con.background(background);
   con.write(text);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
+}
+
+void put_text(std::string_view text, int row, int alignment, Style s) {
+  put_text(text, row, alignment, s.text, s.background);
 }
 
 void draw_box(int top_row, int bottom_row, int left_column, int right_column, int border_colour,
@@ -37,8 +40,7 @@ void draw_box(int top_row, int bottom_row, int left_column, int right_column, in
   con.text_colour(colour::black);
   for (int r = top_row + 1; r <= bottom_row; ++r) con.write_at(right_column + 1, r, "\xDB\xDB");
   con.write_at(left_column + 2, bottom_row + 1, std::string(static_cast<size_t>(n + 1), '\xDB'));
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 std::string edit_field(const std::string& text, int row, int column, int max_length) {
@@ -104,17 +106,23 @@ void flush_keys() {
   while (con.key_waiting()) con.read_key();
 }
 
-void draw_title_box(std::string_view title) {
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  put_text(title, 3, align::centre, colour::red, colour::light_grey);
+void draw_title_box(std::string_view title, int left_column, int right_column) {
+  draw_box(2, 4, left_column, right_column, style::box.text, style::box.background);
+  put_text(title, 3, align::centre, style::title);
+}
+
+void open_titled_screen(std::string_view title) {
+  Console& con = console();
+  con.set_style(style::normal);
+  con.clear();
+  draw_title_box(title);
 }
 
 void help_frame() {
   Console& con = console();
-  con.background(colour::red);
-  con.text_colour(colour::white);
+  con.set_style(style::help_text);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
+  draw_box(2, 4, 11, 68, style::box.text, style::box.background);
   con.text_colour(colour::red);
 }
 
@@ -127,91 +135,98 @@ int ask_load_number(int maximum) {
   con.write_at(3, 20, "\xC0" + line + "\xD9\n");
   con.text_colour(colour::white);
   con.write_at(5, 19, " Enter the number of the load...      ");
-  con.text_colour(colour::yellow | colour::blink);
+  con.text_colour(style::marker.text);
   con.write_at(38, 19, "->");
-  Cell caller = con.screen().attribute();
+  // The box keeps whatever background the calling screen had.
+  const int caller_background = con.screen().attribute().bg;
   long n;
   do {
-    con.text_colour(colour::black);
-    con.background(caller.bg);
+    con.set_style({colour::black, caller_background});
     con.write_at(40, 19, "\xDB\xDB\xDB\xDB");
-    // Typed digits show white in the black input area.
-    con.text_colour(colour::white);
-    con.background(colour::black);
+    con.set_style(style::field);
     con.go_to(41, 19);
     n = con.read_number(3);
   } while (n > maximum);
-  con.background(caller.bg);
-  con.text_colour(colour::black);
+  con.set_style({colour::black, caller_background});
   return static_cast<int>(n);
 }
 
-bool print_choice(std::string_view return_hint) {
+bool edit_while_refused(const RefusalMark& mark, const std::function<bool()>& accepted,
+                        const std::function<void()>& edit_again, const std::function<bool()>& give_up) {
   Console& con = console();
-  con.background(colour::black);
-  if (!return_hint.empty()) {
-    con.text_colour(colour::white);
-    con.write_at(24, 24, return_hint);
+  const std::string blanks(mark.text.size(), ' ');
+  while (!accepted()) {
+    if (!mark.text.empty()) con.write_at(mark.column, mark.row, style::error_mark, mark.text);
+    edit_again();
+    if (give_up && give_up()) return false;
+    if (!mark.text.empty()) con.write_at(mark.column, mark.row, style::normal, blanks);
   }
-  con.text_colour(colour::white);
-  con.write_at(67, 24, "<<Print>>");
-  con.text_colour(colour::light_red);
-  con.write_at(69, 24, "P");
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  return true;
+}
+
+void show_return_hint(std::string_view hint, int column, Style s) {
+  Console& con = console();
+  con.write_at(column, 24, s, hint);
+  con.set_style(style::normal);
+}
+
+int hit_any_key(std::string_view hint, int column) {
+  show_return_hint(hint, column);
+  return console().read_key();
+}
+
+void leave_screen() {
+  escape_flag = 0;
+  console().set_style(style::normal);
+}
+
+bool print_choice(std::string_view hint) {
+  Console& con = console();
+  if (!hint.empty()) con.write_at(24, 24, style::hint, hint);
+  con.write_at(67, 24, style::hint, "<<Print>>");
+  con.write_at(69, 24, style::key_letter, "P");
+  con.set_style(style::normal);
   int k = con.read_key();
   return k == 'P' || k == 'p';
 }
 
 void detail_or_return_choice() {
   Console& con = console();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(14, 24, "                           or");
-  con.background(colour::black);
-  con.write_at(14, 24, " <<Detailed Information>> ");
+  con.write_at(14, 24, style::normal, "                           or");
+  con.write_at(14, 24, style::hint, " <<Detailed Information>> ");
   con.write_at(44, 24, " <<Return to Program>>");
-  con.text_colour(colour::light_red);
-  con.write_at(17, 24, "D");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.write_at(17, 24, style::key_letter, "D");
+  con.set_style(style::normal);
 }
 
 bool printer_prompt() {
   Console& con = console();
   con.background(colour::blue);
   con.clear();
-  draw_box(12, 15, 11, 68, colour::yellow, colour::light_grey);
-  put_text("Make sure your printer has paper, and is turned on.", 13, align::centre, colour::red,
-           colour::light_grey);
-  put_text("Hit ESC to quit, or any other key to start printing.", 14, align::centre, colour::red,
-           colour::light_grey);
+  draw_box(12, 15, 11, 68, style::box.text, style::box.background);
+  put_text("Make sure your printer has paper, and is turned on.", 13, align::centre, style::title);
+  put_text("Hit ESC to quit, or any other key to start printing.", 14, align::centre, style::title);
   con.background(colour::blue);
   return con.read_key() != key::escape;
 }
 
 void yes_no_choice(std::string_view question, int question_column, int yes_column, int no_column) {
   Console& con = console();
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(question_column, 24, question);
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(yes_column, 24, "<<Yes>>");
+  con.write_at(question_column, 24, style::question, question);
+  con.write_at(yes_column, 24, style::hint, "<<Yes>>");
   con.write_at(no_column, 24, "<<No>>");
-  con.text_colour(colour::light_red);
+  con.set_style(style::key_letter);
   con.write_at(yes_column + 2, 24, "Y");
   con.write_at(no_column + 2, 24, "N");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 void show_message(std::string_view line1, std::string_view line2) {
   Console& con = console();
   con.background(colour::blue);
-  draw_box(12, 15, 11, 68, colour::yellow, colour::light_grey);
-  put_text(line1.substr(0, 56), 13, align::centre, colour::red, colour::light_grey);
-  put_text(line2.substr(0, 56), 14, align::centre, colour::red, colour::light_grey);
+  draw_box(12, 15, 11, 68, style::box.text, style::box.background);
+  put_text(line1.substr(0, 56), 13, align::centre, style::title);
+  put_text(line2.substr(0, 56), 14, align::centre, style::title);
   con.read_key();
 }
 
@@ -227,4 +242,29 @@ void close_printer(Printer& printer) {
     std::string line = cp437("Printing to " + printer.destination() + " failed.");
     show_message(line, "Printout may be incomplete. Hit any key to continue...");
   }
+}
+
+bool print_text(std::string_view text, ReadyQuestion question, void (*notice)()) {
+  if (question == ReadyQuestion::before_opening && !printer_prompt()) return false;
+  Printer printer;
+  if (!open_printer(printer)) return false;
+  if (question == ReadyQuestion::after_opening && !printer_prompt()) {
+    // Nothing was written: closing sends nothing and cannot fail.
+    printer.close();
+    return false;
+  }
+  if (notice) notice();
+  printer.write(text);
+  close_printer(printer);
+  console().background(colour::blue);
+  return true;
+}
+
+void show_printing_notice() {
+  Console& con = console();
+  con.clear();
+  draw_box(12, 14, 11, 68, style::box.text, style::box.background);
+  put_text("STAND BY....  PRINTING!", 13, align::centre, style::title);
+  con.refresh();
+  con.background(colour::blue);
 }

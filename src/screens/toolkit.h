@@ -1,7 +1,10 @@
-// The screen primitives and conventions every screen shares.
+// The screen primitives and the flows every screen shares.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/style.h"
 
 class Printer;
 
@@ -18,6 +21,7 @@ constexpr int right = 2;
 // 2 right, other: cursor not moved), writes the text in the colours given,
 // then returns to white on blue. The text is code page 437.
 void put_text(std::string_view text, int row, int alignment, int text_colour, int background);
+void put_text(std::string_view text, int row, int alignment, Style s);
 // A single-line box with its shadow; white on blue afterwards.
 void draw_box(int top_row, int bottom_row, int left_column, int right_column, int border_colour,
               int background);
@@ -26,26 +30,51 @@ void draw_box(int top_row, int bottom_row, int left_column, int right_column, in
 std::string edit_field(const std::string& text, int row, int column, int max_length);
 // Discards every pending key.
 void flush_keys();
-// The title box of a screen: rows 2 to 4, columns 11 to 68, yellow on light
-// grey, with the title centred on row 3 in red. White on blue afterwards.
-void draw_title_box(std::string_view title);
+// The title box of a screen on rows 2 to 4, yellow on light grey, with the
+// title centred on row 3 in red. White on blue afterwards.
+void draw_title_box(std::string_view title, int left_column = 11, int right_column = 68);
+// A new screen: cleared white on blue, with its title box.
+void open_titled_screen(std::string_view title);
 // Red screen with the help title box; red text on blue current afterwards.
 void help_frame();
 // The boxed "number of the load" prompt; reads until the number is not above
 // the maximum. A line without a number gives 0.
 int ask_load_number(int maximum);
 
+// Where a refused value is marked, and with what.
+struct RefusalMark {
+  int column;
+  int row;
+  std::string_view text = "ERROR";
+};
+// The refused-value loop: while accepted() is false the mark is shown in
+// blinking yellow on blue, edit_again() runs, and the mark is blanked white
+// on blue. give_up, when given, is asked after each edit; when it answers
+// true the loop ends at once, the mark still shown, and false is returned.
+// An empty mark text shows nothing.
+bool edit_while_refused(const RefusalMark& mark, const std::function<bool()>& accepted,
+                        const std::function<void()>& edit_again, const std::function<bool()>& give_up = {});
+
+inline constexpr std::string_view return_hint = "  <<  Hit any key to return  >>  ";
+// The screen's return hint on row 24 (white on black unless told), then
+// white on blue.
+void show_return_hint(std::string_view hint = return_hint, int column = 24, Style s = style::hint);
+// The return hint, then one key, which is returned.
+int hit_any_key(std::string_view hint = return_hint, int column = 24);
+// Leaving a screen: escape_flag lowered, white on blue.
+void leave_screen();
+
 // "<<Print>>" on row 24 (with the screen's return hint at column 24 when one
 // is given), then one key: true for P or p.
-bool print_choice(std::string_view return_hint = {});
+bool print_choice(std::string_view hint = {});
 // Row 24 of a result screen: " <<Detailed Information>> " or " <<Return to
 // Program>>", white on black with the D in light red. Reading the key is the
 // caller's.
 void detail_or_return_choice();
 // The "printer has paper" box and one key: false when Esc was pressed.
 bool printer_prompt();
-// The question on row 24 in red on light grey and the two choices in white
-// on black with their light-red letters. Reading the answer is the caller's.
+// The yes/no question on row 24 and its two choices with their letters.
+// Reading the answer is the caller's.
 void yes_no_choice(std::string_view question, int question_column, int yes_column, int no_column);
 
 // Opens the printer destination; when it cannot be used shows why and waits
@@ -53,5 +82,14 @@ void yes_no_choice(std::string_view question, int question_column, int yes_colum
 bool open_printer(Printer& printer);
 // Closes it; a printout that could not be sent in full is reported.
 void close_printer(Printer& printer);
+// When a printing screen asks whether the printer is ready.
+enum class ReadyQuestion { none, before_opening, after_opening };
+// A whole printout: the ready question where the screen has one, opening
+// (a failure is shown), the notice when one is given, the text, closing (a
+// failure is shown); blue background afterwards. False when nothing was sent.
+bool print_text(std::string_view text, ReadyQuestion question, void (*notice)() = nullptr);
+// The cleared screen with the "STAND BY....  PRINTING!" box on rows 12 to 14,
+// shown at once.
+void show_printing_notice();
 // A boxed message on rows 12 to 15 and one key.
 void show_message(std::string_view line1, std::string_view line2);

@@ -5,7 +5,9 @@
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/keys.h"
+#include "support/output_support.h"
 #include "support/screen_test.h"
+#include "support/temp_dir.h"
 
 class Toolkit : public ScreenTest {};
 
@@ -221,4 +223,114 @@ TEST_F(Toolkit, ReadLineEchoesAndBackspaceErases) {
   EXPECT_EQ(con_.read_line(3), "123");
   terminal_.add_text(" 42 shots\r");
   EXPECT_EQ(con_.read_number(), 42);
+}
+
+// A field on row 7 that refuses a value beginning with 1.
+TEST_F(Toolkit, RefusedValueIsMarkedEditedAgainAndUnmarked) {
+  std::string value = "12";
+  Screen while_refused;
+  int edits = 0;
+  auto edit_again = [&] {
+    ++edits;
+    while_refused = con_.screen();
+    value = edit_field(value, 6, 39, 2);
+  };
+  auto accepted = [&] { return value.front() != '1'; };
+  terminal_.add_keys({'3', key::enter});
+  EXPECT_TRUE(edit_while_refused({50, 7, "<-ERROR"}, accepted, edit_again));
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(while_refused.text(7, 50, 7), "<-ERROR");
+  EXPECT_EQ(colours_of(while_refused.cell(7, 50)), colour::yellow | colour::blink);
+  EXPECT_EQ(while_refused.cell(7, 56).bg, colour::blue);
+  EXPECT_EQ(text(7, 50, 7), "       ");
+  EXPECT_EQ(cell(7, 50), (Cell{' ', colour::white, colour::blue, false}));
+
+  EXPECT_EQ(value, "32");
+
+  // An accepted value is not edited again; nothing is written.
+  const Screen before = con_.screen();
+  EXPECT_TRUE(edit_while_refused({50, 7}, accepted, edit_again));
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(con_.screen(), before);
+}
+
+TEST_F(Toolkit, GivingUpOnARefusedValueEndsTheLoopWithTheMarkShown) {
+  std::string value = "12";
+  terminal_.add_keys({'4', '4', key::enter, '7', key::escape});
+  auto edit_again = [&] { value = edit_field(value, 6, 39, 2); };
+  EXPECT_FALSE(edit_while_refused({55, 7}, [&] { return value.size() == 1; }, edit_again,
+                                  [] { return escape_flag != 0; }));
+  EXPECT_EQ(value, "44");
+  EXPECT_EQ(text(7, 55, 5), "ERROR");
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+}
+
+TEST_F(Toolkit, ReturnHintKeyAndLeaving) {
+  terminal_.add_keys({'q'});
+  EXPECT_EQ(hit_any_key(), 'q');
+  EXPECT_EQ(terminal_.shown.text(24, 24, 33), "  <<  Hit any key to return  >>  ");
+  EXPECT_EQ(terminal_.shown.cell(24, 24), (Cell{' ', colour::white, colour::black, false}));
+  EXPECT_EQ(terminal_.shown.attribute(), (Cell{' ', colour::white, colour::blue, false}));
+
+  show_return_hint(" Hit any key to return to program ", 22, style::question);
+  EXPECT_EQ(text(24, 22, 34), " Hit any key to return to program ");
+  EXPECT_EQ(cell(24, 23).fg, colour::red);
+  EXPECT_EQ(cell(24, 23).bg, colour::light_grey);
+
+  escape_flag = 1;
+  con_.set_style(style::field);
+  leave_screen();
+  EXPECT_EQ(escape_flag, 0);
+  EXPECT_EQ(con_.screen().attribute(), (Cell{' ', colour::white, colour::blue, false}));
+}
+
+TEST_F(Toolkit, TitleBoxesAndThePrintingNotice) {
+  con_.set_style(style::field);
+  open_titled_screen("TEST");
+  EXPECT_EQ(cell(10, 10), (Cell{' ', colour::white, colour::blue, false}));
+  EXPECT_EQ(text(3, 38, 4), "TEST");
+  EXPECT_EQ(cell(3, 38).fg, colour::red);
+  EXPECT_EQ(text(2, 11, 1), "\xDA");
+  EXPECT_EQ(text(4, 68, 1), "\xD9");
+
+  draw_title_box("7mm", 18, 61);
+  EXPECT_EQ(text(2, 18, 1), "\xDA");
+  EXPECT_EQ(text(3, 62, 2), "\xDB\xDB");
+  EXPECT_EQ(text(3, 38, 3), "7mm");
+
+  show_printing_notice();
+  EXPECT_EQ(terminal_.shown.text(13, 28, 23), "STAND BY....  PRINTING!");
+  EXPECT_EQ(terminal_.shown.text(14, 11, 1), "\xC0");
+  EXPECT_EQ(text(3, 38, 3), "   ");
+}
+
+class PrintText : public Toolkit {
+ protected:
+  TempDir dir_;
+  PrinterToFile printer_;
+};
+
+TEST_F(PrintText, TheReadyQuestionBeforeOrAfterOpeningAndEscSendsNothing) {
+  terminal_.add_keys({key::escape});
+  EXPECT_FALSE(print_text("one\n", ReadyQuestion::before_opening));
+  terminal_.add_keys({key::escape});
+  EXPECT_FALSE(print_text("two\n", ReadyQuestion::after_opening));
+  EXPECT_FALSE(printer_.exists());
+
+  terminal_.add_keys({' ', ' '});
+  EXPECT_TRUE(print_text("one\n", ReadyQuestion::before_opening));
+  EXPECT_TRUE(print_text("two\n", ReadyQuestion::after_opening));
+  EXPECT_TRUE(print_text("three\n", ReadyQuestion::none, show_printing_notice));
+  EXPECT_EQ(printer_.printed(), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
+}
+
+// Without a printer the ready question is never asked after opening.
+TEST_F(PrintText, AnUnusablePrinterIsReportedOnce) {
+  ::setenv("VELOCITRA_PRINTER", "/no-such-folder/x", 1);
+  terminal_.add_keys({' '});
+  EXPECT_FALSE(print_text("one\n", ReadyQuestion::after_opening));
+  EXPECT_NE(row_text(13).find("Cannot print to /no-such-folder/x"), std::string::npos) << row_text(13);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
 }

@@ -7,7 +7,6 @@
 #include "load/load_record.h"
 #include "screens/ballistics_table.h"
 #include "load/trajectory.h"
-#include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -97,19 +96,8 @@ void show_comparison() {
   con.text_colour(colour::yellow);
   write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
   write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.corrected_bc}));
-  if (print_choice("  <<  Hit any key to return  >>  ")) print_comparison();
+  if (print_choice(return_hint)) print_comparison();
   second_load_active = 0;
 }
 
-void print_comparison() {
-  Console& con = console();
-  Printer printer;
-  if (!open_printer(printer)) return;
-  if (!printer_prompt()) {
-    printer.close();
-    return;
-  }
-  printer.write(comparison_printout_text());
-  close_printer(printer);
-  con.background(colour::blue);
-}
+void print_comparison() { print_text(comparison_printout_text(), ReadyQuestion::after_opening); }
