@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/files.h"
 #include "console/cp437.h"
@@ -17,30 +14,30 @@
 std::string database_name = default_database_name;
 int page_records = 0;
 bool page_at_end = false;
+ShownPage shown_page;
 
 namespace {
 
-constexpr long long page_bytes = records_per_page * static_cast<long long>(database_record_size);
+constexpr long long record_bytes = static_cast<long long>(database_record_size);
+constexpr long long page_bytes = records_per_page * record_bytes;
 
-// Up to length bytes from offset; fewer at the end of the file, none when it
-// cannot be read.
-std::string read_range(const std::string& path, long long offset, size_t length) {
-  std::string bytes;
-  if (offset < 0) return bytes;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !in.seekg(offset)) return bytes;
-  bytes.resize(length);
-  in.read(bytes.data(), static_cast<std::streamsize>(length));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+bool is_plain_file(const std::string& path) { return file_exists(path) && not_plain_file(path).empty(); }
+
+std::string reason_of(int error) { return std::strerror(error ? error : EIO); }
+
+RemovalResult failure(int error) { return {RemovalResult::failed, reason_of(error)}; }
+
+// Whether the record at a position is still the one the page showed; true
+// for a position off the page (0 and below on a later page), which the
+// unchanged stamp vouches for.
+bool still_shown(const LockedFile& file, long long position, const ShownPage& shown) {
+  long long offset = (position - 1) * record_bytes - shown.index * page_bytes;
+  if (offset < 0 || offset + record_bytes > static_cast<long long>(shown.bytes.size())) return true;
+  char now[database_record_size];
+  ssize_t n = ::pread(file.fd(), now, sizeof now, static_cast<off_t>((position - 1) * record_bytes));
+  return n == static_cast<ssize_t>(sizeof now) &&
+         shown.bytes.compare(static_cast<size_t>(offset), sizeof now, now, sizeof now) == 0;
 }
-
-bool is_plain_file(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string reason_of(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -56,20 +53,25 @@ void reset_database_state() {
   database_name = default_database_name;
   page_records = 0;
   page_at_end = false;
+  shown_page = ShownPage{};
 }
 
 long long record_count(const std::string& file_name) {
   if (!is_plain_file(file_name)) return 0;
   long long size = file_size(file_name);
-  return size < 0 ? 0 : size / static_cast<long long>(database_record_size);
+  return size < 0 ? 0 : size / record_bytes;
 }
 
 std::vector<LoadTexts> read_page(const std::string& file_name, int n) {
   if (!file_exists(file_name)) append_to_file(file_name, "");
   std::vector<LoadTexts> records;
-  std::string bytes = read_range(file_name, n * page_bytes, static_cast<size_t>(page_bytes));
-  for (size_t at = 0; at + database_record_size <= bytes.size(); at += database_record_size)
+  shown_page = ShownPage{file_name, n, FileStamp{}, {}};
+  std::string bytes =
+      read_part(file_name, n * page_bytes, static_cast<size_t>(page_bytes), &shown_page.stamp).value_or("");
+  bytes.resize(bytes.size() - bytes.size() % database_record_size);
+  for (size_t at = 0; at < bytes.size(); at += database_record_size)
     records.push_back(unpack_load(std::string_view(bytes).substr(at, load_record_size)));
+  shown_page.bytes = std::move(bytes);
   page_records = static_cast<int>(records.size());
   page_at_end = page_records < records_per_page;
   return records;
@@ -77,56 +79,61 @@ std::vector<LoadTexts> read_page(const std::string& file_name, int n) {
 
 std::optional<LoadTexts> read_record(const std::string& file_name, long long position) {
   if (position < 1 || position > record_count(file_name)) return std::nullopt;
-  std::string bytes =
-      read_range(file_name, (position - 1) * static_cast<long long>(database_record_size), database_record_size);
-  if (bytes.size() < database_record_size) return std::nullopt;
-  return unpack_load(std::string_view(bytes).substr(0, load_record_size));
+  auto bytes = read_part(file_name, (position - 1) * record_bytes, database_record_size);
+  if (!bytes || bytes->size() < database_record_size) return std::nullopt;
+  return unpack_load(std::string_view(*bytes).substr(0, load_record_size));
 }
 
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason) {
   errno = 0;
   if (append_record(file_name, database_record_bytes(texts))) return true;
-  if (reason) *reason = reason_of(errno ? errno : EIO);
+  if (reason) *reason = reason_of(errno);
   return false;
 }
 
-RemovalResult remove_record(const std::string& file_name, long long position) {
-  RemovalResult result;
-  if (!is_plain_file(file_name)) return result;
-  errno = 0;
-  auto bytes = read_whole_file(file_name);
-  if (!bytes) {
-    result.outcome = RemovalResult::failed;
-    result.reason = reason_of(errno ? errno : EIO);
-    return result;
-  }
-  long long count = static_cast<long long>(bytes->size() / database_record_size);
-  if (position < 1 || position > count) return result;
-
-  // The backup is a convenience; the database itself is never at risk.
-  replace_file(resolve_name(backup_file_name), *bytes);
-
-  std::string kept;
-  kept.reserve(bytes->size());
-  for (long long r = 1; r <= count; ++r) {
-    if (r == position) continue;
-    kept.append(*bytes, static_cast<size_t>(r - 1) * database_record_size, database_record_size);
-  }
+RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown) {
+  if (!is_plain_file(file_name)) return {};
   // A database reached through a symbolic link is rewritten where it lives;
   // the link stays.
-  std::string target = link_target(file_name);
-  std::string temp = target == file_name
-                         ? std::string(temporary_file_name)
-                         : (std::filesystem::path(target).parent_path() / temporary_file_name).string();
+  const std::string target = link_target(file_name);
   errno = 0;
-  if (!write_new_file(temp, kept) || !rename_over(temp, target)) {
-    result.outcome = RemovalResult::failed;
-    result.reason = reason_of(errno ? errno : EIO);
-    if (is_plain_file(temp)) ::unlink(temp.c_str());
-    return result;
+  auto file = LockedFile::open(target, LockedFile::Use::read);
+  if (!file) return failure(errno);
+  const struct stat& st = file->status();
+  const RemovalResult changed{RemovalResult::changed, "Another program changed it."};
+  if (shown && !(stamp_of(st) == shown->stamp)) return changed;
+  const long long count = st.st_size / record_bytes;
+  if (position < 1 || position > count) return {};
+  if (shown && !still_shown(*file, position, *shown)) return changed;
+  if (!may_change(target, st)) return failure(errno);
+
+  auto kept = TempFile::create(folder_of(target));
+  if (!kept) return failure(errno);
+  // The copy is a convenience: when it cannot be made the deletion goes on.
+  const std::string backup = link_target(resolve_name(backup_file_name));
+  auto copy = TempFile::create(folder_of(backup));
+
+  const long long whole = count * record_bytes;
+  const long long gone_from = (position - 1) * record_bytes;
+  const long long gone_to = gone_from + record_bytes;
+  std::string block(static_cast<size_t>(690 * record_bytes), '\0');
+  for (long long at = 0; at < st.st_size;) {
+    auto want = static_cast<size_t>(std::min<long long>(st.st_size - at, static_cast<long long>(block.size())));
+    ssize_t n = ::pread(file->fd(), block.data(), want, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failure(n == 0 ? EIO : errno);
+    if (copy && !copy->write(block.data(), static_cast<size_t>(n))) copy.reset();
+    // The whole records of this block, less the one removed.
+    const long long end = std::min(at + n, whole);
+    auto keep = [&](long long from, long long to) {
+      return from >= to || kept->write(block.data() + (from - at), static_cast<size_t>(to - from));
+    };
+    if (!keep(at, std::min(end, gone_from)) || !keep(std::max(at, gone_to), end)) return failure(errno);
+    at += n;
   }
-  result.outcome = RemovalResult::removed;
-  return result;
+  if (!kept->put_in_place(target)) return failure(errno);
+  if (copy) copy->put_in_place(backup);
+  return {RemovalResult::removed, {}};
 }
 
 std::vector<DatabaseFile> list_database_files() {
@@ -150,14 +157,26 @@ std::vector<DatabaseFile> list_database_files() {
   return files;
 }
 
+namespace {
+// The first word of a name: blanks and control characters part words.
+std::string first_word(const std::string& name) {
+  auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  auto begin = std::find_if_not(name.begin(), name.end(), is_blank);
+  return std::string(begin, std::find_if(begin, name.end(), is_blank));
+}
+}  // namespace
+
+bool is_database_name(const std::string& name) {
+  std::string word = first_word(name);
+  return word.empty() || (word[0] != '.' && word.find('/') == std::string::npos);
+}
+
 std::string database_file_name(const std::string& name) {
-  // The first word; a character that cannot be part of a file name of this
-  // folder ends it like a blank.
-  size_t start = 0;
-  while (start < name.size() && static_cast<unsigned char>(name[start]) <= ' ') ++start;
-  size_t end = start;
-  while (end < name.size() && static_cast<unsigned char>(name[end]) > ' ' && name[end] != '/') ++end;
-  std::string word = name.substr(start, end - start);
+  std::string word = first_word(name);
+  // A name the prompt refuses never gets here; for any other caller the
+  // part before a '/', without leading dots, stays a visible file here.
+  word = word.substr(0, word.find('/'));
+  word.erase(0, word.find_first_not_of('.') == std::string::npos ? word.size() : word.find_first_not_of('.'));
   if (word.empty()) word = default_database_name;
   for (char& c : word)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

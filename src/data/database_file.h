@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "load/load_record.h"
+#include "platform/files.h"
 
 constexpr size_t database_record_size = 95;
 constexpr int records_per_page = 10;
@@ -25,7 +26,6 @@ std::string database_record_bytes(const LoadTexts& texts);
 
 inline constexpr const char* default_database_name = "velotra";
 inline constexpr const char* backup_file_name = "bdata.bak";
-inline constexpr const char* temporary_file_name = "velotra.tmp";
 
 // Stem of the database file; edited on the name prompt, "velotra" whenever no
 // database screen is open.
@@ -34,6 +34,15 @@ extern std::string database_name;
 extern int page_records;
 // The last read_page met the end of the file.
 extern bool page_at_end;
+// What the last read_page saw, so that a deletion can tell whether the page
+// on the screen is still what the file holds.
+struct ShownPage {
+  std::string file_name;
+  int index = -1;
+  FileStamp stamp;
+  std::string bytes;  // the complete records read
+};
+extern ShownPage shown_page;
 void reset_database_state();
 
 // Record k of the page with index n (both as the screens count them) is this
@@ -56,14 +65,17 @@ std::optional<LoadTexts> read_record(const std::string& file_name, long long pos
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr);
 
 struct RemovalResult {
-  enum Outcome { removed, no_record, failed } outcome = no_record;
+  // changed: the file is no longer what the page shown was read from.
+  enum Outcome { removed, no_record, failed, changed } outcome = no_record;
   std::string reason;  // the system's description when failed
 };
-// Removes the record at a 1-based position: the file is copied to bdata.bak,
-// the kept records go to velotra.tmp, which is flushed and renamed over the
-// file. On failure the file keeps all its records; a position that addresses
-// no record changes no file.
-RemovalResult remove_record(const std::string& file_name, long long position);
+// Removes the record at a 1-based position under the file's lock. The kept
+// records and a copy of the whole file go to two unnamed temporary files; the
+// first is renamed over the database, and only then the copy over bdata.bak.
+// With shown, the file must still be the one that page was read from. On
+// failure or refusal no file changes; a position that addresses no record
+// changes no file. Memory stays the same whatever the size of the file.
+RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown = nullptr);
 
 struct DatabaseFile {
   std::string name;  // as the file system gives it
@@ -72,6 +84,9 @@ struct DatabaseFile {
 // The "*.dta" files of the current folder that can be opened by name (a stem
 // of one to eight characters, no blank), in name order.
 std::vector<DatabaseFile> list_database_files();
+// False for a name the prompt must refuse: its first word holds a '/' or
+// begins with a dot, so it would name a file in another folder or a hidden one.
+bool is_database_name(const std::string& name);
 // The file of a database name: its first word, in lower case, with ".dta";
 // an existing file whose name differs only in case is used when the
 // lower-case one does not exist. A name of only blanks gives the default.

@@ -1,6 +1,8 @@
 // rifle.dbr on disk.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/rifle_record.h"
 
@@ -11,3 +13,11 @@ inline constexpr const char* rifle_file_name = "rifle.dbr";
 // record starts on a record boundary. False when nothing was written; the
 // file is then as it was.
 bool append_rifle_record(const std::string& path, const RifleRecord& record);
+
+struct RifleLookup {
+  bool readable = false;  // false: the file could not be opened or read
+  std::optional<RifleRecord> record;
+};
+// The first whole record of the file whose cartridge name matches, read a
+// block at a time, so a file of any size is searched in the same memory.
+RifleLookup find_rifle_in_file(const std::string& path, std::string_view cartridge_name);

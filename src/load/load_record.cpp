@@ -58,9 +58,9 @@ void parse_load(Load& load) {
 }
 
 std::optional<LoadTexts> read_startup() {
-  auto bytes = read_whole_file(resolve_name(startup_file_name));
+  auto bytes = read_part(resolve_name(startup_file_name), 0, load_record_size);
   if (!bytes) return std::nullopt;
-  return unpack_load(std::string_view(*bytes).substr(0, load_record_size));
+  return unpack_load(*bytes);
 }
 
 bool save_startup() {

@@ -3,35 +3,77 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, const char* bytes, size_t length) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < length) {
+    ssize_t n = ::write(fd, bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
     done += static_cast<size_t>(n);
   }
   return true;
 }
 
-// A device or pipe cannot be synced and need not be.
-bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+// Reads until length bytes or the end of the file; -1 on an error.
+ssize_t read_at(int fd, char* buffer, size_t length, off_t offset) {
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Keeps errno for the failure being reported.
+void close_quietly(int fd) {
+  int error = errno;
+  ::close(fd);
+  errno = error;
+}
+
+// A plain file opened for reading without waiting on a pipe or a device;
+// -1 with errno set otherwise.
+int open_plain_for_reading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close_quietly(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+mode_t new_file_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0644 & ~mask;
+}
+
+}  // namespace
 
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
-
-}  // namespace
 
 bool file_exists(const std::string& path) {
   struct stat st{};
@@ -57,24 +99,26 @@ std::string resolve_name(const std::string& name) {
   return slash == std::string::npos ? found : folder + "/" + found;
 }
 
-std::optional<std::string> read_whole_file(const std::string& path) {
-  // A device or a pipe (a start.up linked to /dev/zero) could be read without
-  // end, or block: only plain files are read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+std::string not_plain_file(const std::string& path) {
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return std::nullopt;
-  }
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a plain file";
+}
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  int fd = open_plain_for_reading(path);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      ::close(fd);
+      close_quietly(fd);
       return std::nullopt;
     }
     if (n == 0) break;
@@ -84,28 +128,144 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::string> read_part(const std::string& path, long long offset, size_t length,
+                                     FileStamp* stamp) {
+  if (offset < 0) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  int fd = open_plain_for_reading(path);
+  if (fd < 0) return std::nullopt;
+  // No more than the file holds: a part asked beyond a short file costs nothing.
+  struct stat st{};
+  if (::fstat(fd, &st) == 0) {
+    if (stamp) *stamp = stamp_of(st);
+    long long left = st.st_size > offset ? st.st_size - offset : 0;
+    if (static_cast<long long>(length) > left) length = static_cast<size_t>(left);
+  }
+  std::string bytes(length, '\0');
+  ssize_t n = read_at(fd, bytes.data(), length, static_cast<off_t>(offset));
+  if (n < 0) {
+    close_quietly(fd);
+    return std::nullopt;
+  }
+  ::close(fd);
+  bytes.resize(static_cast<size_t>(n));
+  return bytes;
+}
+
 long long file_size(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return -1;
   return static_cast<long long>(st.st_size);
 }
 
-bool write_new_file(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, bytes) && synced(fd);
-  if (::close(fd) != 0) ok = false;
-  return ok;
+FileStamp stamp_of(const struct stat& st) {
+  return {st.st_dev, st.st_ino, static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-namespace {
-// Removes a temporary file, keeping errno for the failure being reported.
-void remove_temporary(const std::string& temp) {
+bool may_change(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  return ::access(path.c_str(), W_OK) == 0;
+}
+
+// ---- LockedFile
+
+std::optional<LockedFile> LockedFile::open(const std::string& path, Use use) {
+  int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (use == Use::append ? O_RDWR | O_APPEND | O_CREAT : O_RDONLY);
+  // A program that replaced the file while this one waited for the lock has
+  // left it holding a file without a name: take the one the name has now.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close_quietly(fd);
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return std::nullopt;
+    }
+    int rc;
+    do rc = ::flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      close_quietly(fd);
+      return std::nullopt;
+    }
+    struct stat now{};
+    if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino)
+      return LockedFile(fd, st);
+    ::close(fd);
+  }
+  errno = EBUSY;
+  return std::nullopt;
+}
+
+LockedFile::LockedFile(LockedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), status_(other.status_) {}
+
+LockedFile::~LockedFile() {
+  if (fd_ >= 0) close_quietly(fd_);
+}
+
+// ---- TempFile
+
+std::optional<TempFile> TempFile::create(const std::string& folder) {
+  // Unnamed where the system can give it a name later; else a unique name.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (fd >= 0) return TempFile(fd, folder, {});
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return std::nullopt;
+  }
+  std::string name = folder + "/.velotra-XXXXXX.tmp";
+  int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return TempFile(fd, folder, name);
+}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), folder_(std::move(other.folder_)), name_(std::move(other.name_)) {
+  other.name_.clear();
+}
+
+TempFile::~TempFile() {
   int error = errno;
-  ::unlink(temp.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  if (!name_.empty()) ::unlink(name_.c_str());
   errno = error;
 }
-}  // namespace
+
+bool TempFile::write(const char* bytes, size_t length) { return write_all(fd_, bytes, length); }
+
+bool TempFile::put_in_place(const std::string& target) {
+  struct stat st{};
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !may_change(target, st)) return false;
+  mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, mode) != 0) return false;
+  if (name_.empty()) {
+    // A name for the finished file, renamed over the target at once.
+    std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    static unsigned counter = 0;
+    for (int attempt = 0; name_.empty(); ++attempt) {
+      std::string name = folder_ + "/.velotra-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+      if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) name_ = name;
+      else if (errno != EEXIST || attempt > 100) return false;
+    }
+  }
+  if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+  name_.clear();
+  return true;
+}
+
+// ---- whole-file operations
 
 std::string link_target(const std::string& path) {
   struct stat st{};
@@ -117,33 +277,29 @@ std::string link_target(const std::string& path) {
   return target;
 }
 
+bool write_new_file(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
 bool replace_file(const std::string& name, const std::string& bytes) {
   // Through a symbolic link the file it leads to is replaced, not the link.
   std::string path = link_target(name);
-  std::string temp = folder_of(path) + "/.velotra-" + std::to_string(::getpid()) + ".tmp";
-  if (!write_new_file(temp, bytes)) {
-    remove_temporary(temp);
-    return false;
-  }
-  if (!rename_over(temp, path)) {
-    remove_temporary(temp);
-    return false;
-  }
-  return true;
-}
-
-bool save_file(const std::string& path, const std::string& bytes) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return write_new_file(path, bytes);
-  return replace_file(path, bytes);
+  if (::stat(path.c_str(), &st) == 0 && !may_change(path, st)) return false;
+  auto temp = TempFile::create(folder_of(path));
+  return temp && temp->write(bytes) && temp->put_in_place(path);
 }
 
 bool append_to_file(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat st{};
   off_t old_size = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   if (!ok && old_size >= 0) {
     // Never leave half a record behind.
     if (::ftruncate(fd, old_size) != 0) { /* nothing more can be done */ }
@@ -152,23 +308,44 @@ bool append_to_file(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
-bool append_record(const std::string& path, const std::string& record) {
-  long long size = file_size(path);
-  auto record_size = static_cast<long long>(record.size());
-  if (size < 0 || record_size == 0 || size % record_size == 0) return append_to_file(path, record);
-  auto old = read_whole_file(path);
-  if (!old) return false;
-  old->resize(old->size() - old->size() % record.size());
-  return save_file(path, *old + record);
+namespace {
+
+// The whole records of a locked file and one more, through a temporary file
+// renamed over it; the file is read a block at a time.
+bool rewrite_with_record(const LockedFile& file, const std::string& path, const std::string& record) {
+  auto temp = TempFile::create(folder_of(path));
+  if (!temp) return false;
+  const long long whole = file.status().st_size / static_cast<long long>(record.size()) *
+                          static_cast<long long>(record.size());
+  std::string block(1 << 16, '\0');
+  for (long long at = 0; at < whole;) {
+    size_t want = static_cast<size_t>(std::min<long long>(whole - at, static_cast<long long>(block.size())));
+    ssize_t n = read_at(file.fd(), block.data(), want, static_cast<off_t>(at));
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    if (!temp->write(block.data(), static_cast<size_t>(n))) return false;
+    at += n;
+  }
+  return temp->write(record) && temp->put_in_place(path);
 }
 
-bool rename_over(const std::string& from, const std::string& to) {
-  struct stat st{};
-  if (::stat(to.c_str(), &st) == 0) {
-    // A file the user may not write to is not replaced behind his back, and
-    // a replaced file keeps its permissions.
-    if (::access(to.c_str(), W_OK) != 0) return false;
-    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return false;
+}  // namespace
+
+bool append_record(const std::string& name, const std::string& record) {
+  std::string path = link_target(name);
+  auto file = LockedFile::open(path, LockedFile::Use::append);
+  if (!file || !may_change(path, file->status())) return false;
+  auto record_size = static_cast<long long>(record.size());
+  if (record_size == 0 || file->status().st_size % record_size == 0) {
+    off_t old_size = file->status().st_size;
+    if (write_all(file->fd(), record.data(), record.size()) && ::fsync(file->fd()) == 0) return true;
+    // Never leave part of a record behind.
+    int error = errno;
+    if (::ftruncate(file->fd(), old_size) != 0) { /* nothing more can be done */ }
+    errno = error;
+    return false;
   }
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  return rewrite_with_record(*file, path, record);
 }

@@ -1,7 +1,11 @@
-// File helpers: whole-record reads, safe replace, checked appends, and the
-// case-blind lookup of the program's lower-case names.
+// File helpers: reads of a part of a file, locked read-modify-writes,
+// unnamed temporary files, safe replace, checked appends, and the case-blind
+// lookup of the program's lower-case names.
 #pragma once
-#include <cstdint>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,31 +14,105 @@
 // same folder whose name differs only in letter case.
 std::string resolve_name(const std::string& name);
 
+// Empty when path is a plain file or does not exist; otherwise what it is
+// ("a folder", "a pipe", "a device", "a socket"), for a message. Never blocks.
+std::string not_plain_file(const std::string& path);
+
 // The whole file, or nothing when it cannot be opened or read or is not a
-// plain file.
+// plain file. Only for files known to be small.
 std::optional<std::string> read_whole_file(const std::string& path);
+// Up to length bytes from offset (fewer at the end of the file); nothing when
+// the file cannot be opened or read or is not a plain file. A pipe or device
+// is never opened for reading, so nothing blocks. With stamp, what the file
+// was as the read began.
+struct FileStamp;
+std::optional<std::string> read_part(const std::string& path, long long offset, size_t length,
+                                     FileStamp* stamp = nullptr);
 // Size in bytes, or -1 when the file does not exist.
 long long file_size(const std::string& path);
 bool file_exists(const std::string& path);
 
+// What a read saw of a file: any append or replacement gives another stamp.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  long long size = -1;
+  long long modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp stamp_of(const struct stat& st);
+
+// False when the file must be left alone: not a plain file, no write bit
+// set (root passes access() for any file, so the bits are asked too), or
+// one this user may not write. errno says why.
+bool may_change(const std::string& path, const struct stat& st);
+
+// A plain file held under an exclusive flock for one read-modify-write.
+// Every change the program makes to a database or rifle.dbr happens under it,
+// so two programs on one folder take turns. The lock is on the file the name
+// leads to when the lock is granted: one renamed over it meanwhile is opened
+// again.
+class LockedFile {
+ public:
+  enum class Use { read, append };
+  // Nothing on failure, errno set (EINVAL: not a plain file). append creates
+  // a missing file; read does not (ENOENT).
+  static std::optional<LockedFile> open(const std::string& path, Use use);
+  LockedFile(LockedFile&& other) noexcept;
+  LockedFile& operator=(LockedFile&&) = delete;
+  LockedFile(const LockedFile&) = delete;
+  ~LockedFile();
+
+  int fd() const { return fd_; }
+  const struct stat& status() const { return status_; }
+
+ private:
+  LockedFile(int fd, const struct stat& st) : fd_(fd), status_(st) {}
+  int fd_ = -1;
+  struct stat status_{};
+};
+
+// A new file in a folder that has no name until it is put in place, so a
+// program killed while writing it leaves nothing behind.
+class TempFile {
+ public:
+  // Nothing, errno set, when the folder cannot take a new file.
+  static std::optional<TempFile> create(const std::string& folder);
+  TempFile(TempFile&& other) noexcept;
+  TempFile& operator=(TempFile&&) = delete;
+  TempFile(const TempFile&) = delete;
+  ~TempFile();
+
+  bool write(const char* bytes, size_t length);
+  bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+  // Flushes the file to disk and renames it over target in one step; an
+  // existing target keeps its permissions and is refused as may_change says.
+  // False, errno set, when it cannot be done: target is then untouched.
+  bool put_in_place(const std::string& target);
+
+ private:
+  TempFile(int fd, std::string folder, std::string name) : fd_(fd), folder_(std::move(folder)), name_(std::move(name)) {}
+  int fd_ = -1;
+  std::string folder_;
+  std::string name_;  // empty while unnamed
+};
+
+// The folder part of a path ("." for a bare name).
+std::string folder_of(const std::string& path);
 // The file a symbolic link leads to; any other path as it is.
 std::string link_target(const std::string& path);
-// Writes a temporary file beside path, flushes it to disk and renames it over
-// path (over the file a symbolic link leads to, keeping the link). On failure
-// the old file is untouched and false is returned.
+// Writes the bytes to an unnamed file beside path, flushes it to disk and
+// renames it over path (over the file a symbolic link leads to, keeping the
+// link). Only a plain file or a new name is replaced. On failure the old
+// file is untouched and false is returned, errno set.
 bool replace_file(const std::string& path, const std::string& bytes);
-// replace_file for a regular file or a new name; anything else (a device,
-// a pipe) is written directly.
-bool save_file(const std::string& path, const std::string& bytes);
 // Appends the bytes in one write, creating the file when needed. On a short
 // write the file is cut back to its old size and false is returned.
 bool append_to_file(const std::string& path, const std::string& bytes);
-// Appends one fixed-size record. A file whose size is not a whole number of
-// records (a copy cut short) would put the record out of step with all the
-// others: it is rewritten safely with its whole records and the new one.
+// Appends one fixed-size record under the file's lock. A file whose size is
+// not a whole number of records (a copy cut short) would put the record out
+// of step with all the others: it is rewritten safely with its whole records
+// and the new one. A file without write bits is refused.
 bool append_record(const std::string& path, const std::string& record);
-// Renames from over to in one step; an existing to keeps its permissions, and
-// one the user may not write to is left as it is. False on failure.
-bool rename_over(const std::string& from, const std::string& to);
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);

@@ -1,17 +1,34 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include "platform/files.h"
 
 std::string Printer::configured_destination() {
   const char* env = std::getenv("VELOCITRA_PRINTER");
   return env && *env ? std::string(env) : std::string("printer.txt");
+}
+
+bool Printer::is_destination_file(const std::string& path) {
+  std::string destination = configured_destination();
+  if (destination[0] == '|') return false;
+  struct stat a{}, b{};
+  if (::stat(path.c_str(), &a) == 0 && ::stat(destination.c_str(), &b) == 0)
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  std::error_code ec;
+  auto normal = [&](const std::string& p) { return std::filesystem::absolute(p, ec).lexically_normal(); };
+  return normal(path) == normal(destination);
 }
 
 bool Printer::open() {
@@ -33,28 +50,74 @@ bool Printer::open() {
         reason_ = std::strerror(EISDIR);
         return false;
       }
-      if (::access(destination_.c_str(), W_OK) != 0) {
+      if (S_ISREG(st.st_mode) ? !may_change(destination_, st) : ::access(destination_.c_str(), W_OK) != 0) {
         reason_ = std::strerror(errno);
         return false;
       }
-    } else {
-      auto slash = destination_.rfind('/');
-      std::string folder = slash == std::string::npos ? "." : destination_.substr(0, slash == 0 ? 1 : slash);
-      if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        reason_ = std::strerror(errno);
-        return false;
+      if (S_ISFIFO(st.st_mode)) {
+        // Opening a pipe nobody reads would wait for ever.
+        int fd = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+          reason_ = errno == ENXIO ? "No program reads from the pipe" : std::strerror(errno);
+          return false;
+        }
+        ::close(fd);
       }
+    } else if (::access(folder_of(destination_).c_str(), W_OK | X_OK) != 0) {
+      reason_ = std::strerror(errno);
+      return false;
     }
   }
   open_ = true;
   return true;
 }
 
+bool Printer::start_command() {
+  int fds[2];
+  command_log_ = std::tmpfile();
+  if (!command_log_ || ::pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    // What the command says (lp's "request id is ...") would land on the
+    // screen: its output goes nowhere, its errors into the log.
+    int nowhere = ::open("/dev/null", O_WRONLY);
+    if (::dup2(fds[0], 0) < 0 || ::dup2(nowhere, 1) < 0 || ::dup2(fileno(command_log_), 2) < 0) ::_exit(127);
+    if (nowhere > 2) ::close(nowhere);
+    // The program ignores a broken pipe; the command must not inherit that.
+    std::signal(SIGPIPE, SIG_DFL);
+    ::execl("/bin/sh", "sh", "-c", destination_.c_str() + 1, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[0]);
+  command_pid_ = pid;
+  out_ = ::fdopen(fds[1], "w");
+  if (!out_) ::close(fds[1]);
+  return out_ != nullptr;
+}
+
 bool Printer::start_output() {
   if (out_) return true;
   if (failed_) return false;
-  out_ = pipe_ ? ::popen(destination_.c_str() + 1, "w") : std::fopen(destination_.c_str(), "ab");
-  if (!out_) failed_ = true;
+  if (pipe_) {
+    if (!start_command()) {
+      reason_ = std::strerror(errno);
+      failed_ = true;
+    }
+    return !failed_;
+  }
+  // Not waiting on a pipe or a device that is not ready.
+  int fd = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd >= 0 && ::fcntl(fd, F_SETFL, O_APPEND) == 0) out_ = ::fdopen(fd, "ab");
+  if (!out_) {
+    reason_ = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    failed_ = true;
+  }
   return out_ != nullptr;
 }
 
@@ -66,7 +129,10 @@ void Printer::write(std::string_view text) {
     if (c == '\n') out.push_back('\r');
     out.push_back(c);
   }
-  if (std::fwrite(out.data(), 1, out.size(), out_) != out.size()) failed_ = true;
+  if (std::fwrite(out.data(), 1, out.size(), out_) != out.size()) {
+    if (reason_.empty()) reason_ = std::strerror(errno);
+    failed_ = true;
+  }
 }
 
 void Printer::print(const char* format, ...) {
@@ -84,14 +150,41 @@ void Printer::print(const char* format, ...) {
   va_end(args);
 }
 
+namespace {
+// The first line of the command's errors, for the message.
+std::string first_line(FILE* log) {
+  char line[200] = "";
+  std::rewind(log);
+  if (!std::fgets(line, sizeof line, log)) return {};
+  std::string text = line;
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+}  // namespace
+
 bool Printer::close() {
   if (!open_) return !failed_;
   open_ = false;
   if (out_) {
     if (std::fflush(out_) != 0) failed_ = true;
-    int rc = pipe_ ? ::pclose(out_) : std::fclose(out_);
-    if (rc != 0) failed_ = true;
+    if (std::fclose(out_) != 0) failed_ = true;
     out_ = nullptr;
+  }
+  if (command_pid_ > 0) {
+    int status = 0;
+    while (::waitpid(command_pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    command_pid_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      failed_ = true;
+      std::string said = first_line(command_log_);
+      reason_ = !said.empty() ? said
+                : WIFEXITED(status) ? "The command ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : "The command was stopped";
+    }
+  }
+  if (command_log_) {
+    std::fclose(command_log_);
+    command_log_ = nullptr;
   }
   return !failed_;
 }

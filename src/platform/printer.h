@@ -2,7 +2,9 @@
 // "|command" to pipe each printout into; unset, printouts are appended to
 // printer.txt in the current folder. Output is text mode: LF goes out as
 // CR LF. The file or pipe is made at the first byte, so a printer opened and
-// closed without output leaves nothing behind.
+// closed without output leaves nothing behind. A command's own output and
+// error messages never reach the screen; the first line of its errors is the
+// reason given when it fails.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -21,20 +23,25 @@ class Printer {
   void write(std::string_view text);
   // printf-style convenience.
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // False when anything written could not be delivered.
+  // False when anything written could not be delivered (reason() says why).
   bool close();
 
   const std::string& destination() const { return destination_; }
   const std::string& reason() const { return reason_; }
 
   static std::string configured_destination();
+  // True when path is the file printouts are appended to (by any name).
+  static bool is_destination_file(const std::string& path);
 
  private:
   bool start_output();
+  bool start_command();
 
   std::string destination_;
   std::string reason_;
   FILE* out_ = nullptr;
+  FILE* command_log_ = nullptr;  // the command's error output
+  int command_pid_ = -1;
   bool pipe_ = false;
   bool open_ = false;
   bool failed_ = false;

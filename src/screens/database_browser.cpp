@@ -15,6 +15,8 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/style.h"
+#include "platform/files.h"
 #include "screens/toolkit.h"
 #include "screens/help_screens.h"
 
@@ -56,30 +58,38 @@ std::string upper_case(std::string text) {
   return text;
 }
 
-// The name prompt over the file list; nothing when it was left with Esc.
+// Why the name cannot be opened as a database; empty when it can.
+std::string refusal(const OpenFile& file) {
+  if (!is_database_name(database_name)) return "A database name may not hold / or begin with a dot.";
+  std::string what = not_plain_file(file.file_name);
+  return what.empty() ? what : file.shown_name + " is " + what + ", not a database.";
+}
+
+// The name prompt over the file list, again after a name that is refused;
+// nothing when it was left with Esc.
 std::optional<OpenFile> open_database_file() {
   Console& con = console();
   flush_keys();
-  choose_database_file();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(17, 9, ".dta");
-  con.text_colour(colour::yellow | colour::blink);
-  con.write_at(1, 9, "->");
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(9, 9, "        ");
-  con.write_at(9, 9, database_name);
-  database_name = edit_field(database_name, 8, 8, 8);
-  con.background(colour::blue);
-  if (escape_flag) return std::nullopt;
-  con.text_colour(colour::white);
-  con.write_at(9, 9, database_name);
-  OpenFile file;
-  file.file_name = database_file_name(database_name);
-  file.shown_name = upper_case(cp437(file.file_name));
-  file.count = record_count(file.file_name);
-  return file;
+  for (;;) {
+    choose_database_file();
+    con.write_at(17, 9, style::normal, ".dta");
+    con.write_at(1, 9, style::marker, "->");
+    con.write_at(9, 9, style::field, "        ");
+    con.write_at(9, 9, database_name);
+    database_name = edit_field(database_name, 8, 8, 8);
+    con.background(colour::blue);
+    if (escape_flag) return std::nullopt;
+    con.write_at(9, 9, style::normal, database_name);
+    OpenFile file;
+    file.file_name = database_file_name(database_name);
+    file.shown_name = upper_case(cp437(file.file_name));
+    std::string refused = refusal(file);
+    if (refused.empty()) {
+      file.count = record_count(file.file_name);
+      return file;
+    }
+    show_message(cp437(refused), "Hit any key to continue...");
+  }
 }
 
 void draw_database_screen(Mode mode, OpenFile& file, int n) {

@@ -48,7 +48,13 @@ void add_new_load(const std::string& file_name, void (*edit_current_load)()) {
 void delete_record(const std::string& file_name, int n) {
   int k = ask_load_number(page_records);
   console().background(colour::blue);
-  RemovalResult result = remove_record(file_name, record_position(n, k));
+  RemovalResult result = remove_record(file_name, record_position(n, k), &shown_page);
+  if (result.outcome == RemovalResult::changed) {
+    // The browser then shows the page as the file holds it now.
+    show_message("The record was not deleted; the database is unchanged.",
+                 result.reason + " Hit any key to continue...");
+    return;
+  }
   if (result.outcome != RemovalResult::failed) return;
   std::string line = " Hit any key to continue: " + result.reason;
   // On the terminal the screen is the place to say it; a redirected error

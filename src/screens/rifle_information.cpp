@@ -1,5 +1,6 @@
 #include "screens/rifle_information.h"
 
+#include <algorithm>
 #include <string>
 
 #include "load/load_record.h"
@@ -9,6 +10,7 @@
 #include "data/rifle_record.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -66,11 +68,24 @@ void offer_entry() {
 void print_rifle(const RifleRecord& record) {
   Console& con = console();
   con.background(colour::blue);
-  if (!printer_prompt()) return;
+  // A destination that cannot be used is said before the paper is asked for.
   Printer printer;
   if (!open_printer(printer)) return;
+  if (!printer_prompt()) return;
   printer.write(rifle_printout(record));
   close_printer(printer);
+}
+
+// White on blue again; after Esc the field shows what is kept, not what was
+// typed and thrown away.
+void show_kept_text(int column, int row, const std::string& kept, int max_length) {
+  Console& con = console();
+  con.set_style(style::normal);
+  if (!escape_flag) return;
+  escape_flag = 0;
+  std::string shown = kept;
+  shown.resize(std::max(kept.size(), static_cast<size_t>(max_length)), ' ');
+  con.write_at(column, row, shown);
 }
 
 // Edits one description field: the blinking arrow at column 31, the text at
@@ -82,8 +97,7 @@ std::string edit_description(int row, int max_length) {
   con.write_at(31, row, "->");
   con.text_colour(colour::white);
   std::string text = edit_field("", row - 1, 35, max_length);
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  show_kept_text(36, row, text, max_length);
   con.write_at(31, row, "  ");
   return text;
 }
@@ -94,9 +108,9 @@ std::string edit_comment(int row) {
   con.text_colour(colour::yellow | colour::blink);
   con.write_at(1, row, "->");
   con.text_colour(colour::white);
-  std::string text = edit_field(std::string(41, ' '), row - 1, 3, static_cast<int>(rifle_comment_width) - 1);
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  constexpr int max_length = static_cast<int>(rifle_comment_width) - 1;
+  std::string text = edit_field(std::string(41, ' '), row - 1, 3, max_length);
+  show_kept_text(4, row, text, max_length);
   con.write_at(1, row, "  ");
   return text;
 }
@@ -109,12 +123,12 @@ void rifle_information() {
   con.text_colour(colour::white);
   std::string path = resolve_name(rifle_file_name);
   if (!file_exists(path) && !offer_to_create(path)) return;
-  auto bytes = read_whole_file(path);
-  if (!bytes) {
+  RifleLookup lookup = find_rifle_in_file(path, current_load.cartridge_name);
+  if (!lookup.readable) {
     cannot_read();
     return;
   }
-  if (find_rifle(*bytes, current_load.cartridge_name)) {
+  if (lookup.record) {
     rifle_display();
     return;
   }
@@ -124,8 +138,7 @@ void rifle_information() {
 void rifle_display() {
   Console& con = console();
   title_box("SELECTED RIFLE INFORMATION");
-  auto bytes = read_whole_file(resolve_name(rifle_file_name));
-  auto found = bytes ? find_rifle(*bytes, current_load.cartridge_name) : std::nullopt;
+  auto found = find_rifle_in_file(resolve_name(rifle_file_name), current_load.cartridge_name).record;
   if (!found) {
     cannot_read();
     return;

@@ -1,7 +1,5 @@
 #include "screens/table_output.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -9,10 +7,9 @@
 #include "load/load_record.h"
 #include "screens/ballistics_table.h"
 #include "load/trajectory.h"
-#include "data/database_file.h"
+#include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "data/rifle_file.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -37,14 +34,6 @@ std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The program's own files: a table written over one would destroy it.
-bool is_data_file(const std::string& name) {
-  std::string base = name.substr(name.rfind('/') + 1);
-  for (const char* own : {startup_file_name, rifle_file_name, backup_file_name, temporary_file_name})
-    if (::strcasecmp(base.c_str(), own) == 0) return true;
-  return base.size() >= 4 && ::strcasecmp(base.c_str() + base.size() - 4, ".dta") == 0;
 }
 
 }  // namespace
@@ -127,9 +116,13 @@ void write_table_file() {
   escape_flag = 0;
   if (!name.empty()) table_file_name = name;
   set_zero_drop();
-  bool data_file = is_data_file(table_file_name);
-  if (data_file || !save_file(utf8_from_cp437(table_file_name), table_file_text())) {
-    std::string reason = data_file ? "a data file" : std::strerror(errno);
+  // A table written over one of these would destroy it.
+  const std::string path = utf8_from_cp437(table_file_name);
+  std::string reason = is_program_file(path)                ? "a data file"
+                       : Printer::is_destination_file(path) ? "the printer's file"
+                                                            : not_plain_file(path);
+  if (reason.empty() && !replace_file(path, table_file_text())) reason = std::strerror(errno);
+  if (!reason.empty()) {
     con.background(colour::blue);
     show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,
                  "The table was not saved. Hit any key to continue...");

@@ -1,15 +1,27 @@
 #include "data/database_file.h"
 #include "screens/database_records.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/database_fixture.h"
 #include "console/keys.h"
 
 namespace {
+// The names in the current folder, sorted.
+std::vector<std::string> folder_names() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 std::string file_bytes(const std::string& name) { return read_whole_file(name).value_or("<missing>"); }
 std::string record_bytes(const std::string& all, int r) {
   return all.substr(static_cast<size_t>(r - 1) * database_record_size, database_record_size);
@@ -202,19 +214,11 @@ TEST_F(DatabaseTest, DeletingThroughASymbolicLinkChangesTheFileItLeadsTo) {
   EXPECT_FALSE(file_exists("loads/velotra.tmp"));
 }
 
-TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndSaysWhy) {
+TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndTheBackupAndSaysWhy) {
   std::string all = make_database("velotra.dta", 10);
-  // A folder in the way of the temporary file.
-  ASSERT_EQ(::mkdir("velotra.tmp", 0700), 0);
-  ASSERT_TRUE(write_new_file("velotra.tmp/keep", "x"));
-  RemovalResult r = remove_record("velotra.dta", 4);
-  EXPECT_EQ(r.outcome, RemovalResult::failed);
-  EXPECT_EQ(r.reason, "Is a directory");
-  EXPECT_EQ(file_bytes("velotra.dta"), all);
-  EXPECT_EQ(file_bytes("velotra.tmp/keep"), "x");
-  std::filesystem::remove_all("velotra.tmp");
-
-  // A full disk: the temporary file cannot be written.
+  ASSERT_TRUE(write_new_file("bdata.bak", "the copy before"));
+  // A full disk: the kept records cannot be written.
+  RemovalResult r;
   {
     FileSizeLimit limit(600);
     r = remove_record("velotra.dta", 4);
@@ -222,34 +226,118 @@ TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndSaysWhy) {
   EXPECT_EQ(r.outcome, RemovalResult::failed);
   EXPECT_EQ(r.reason, "File too large");
   EXPECT_EQ(file_bytes("velotra.dta"), all);
-  EXPECT_FALSE(file_exists("velotra.tmp"));
+  EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"bdata.bak", "velotra.dta"})) << "no temporary file is left";
 
   // The screen says it and waits for a key.
   read_page("velotra.dta", 0);
-  ASSERT_EQ(::mkdir("velotra.tmp", 0700), 0);
-  ASSERT_TRUE(write_new_file("velotra.tmp/keep", "x"));
   terminal_.add_text("4\r");
   terminal_.add_keys({'x'});
-  delete_record("velotra.dta", 0);
+  {
+    FileSizeLimit limit(600);
+    delete_record("velotra.dta", 0);
+  }
   EXPECT_EQ(terminal_.keys_left(), 0u);
   EXPECT_EQ(terminal_.shown.text(13, 13, 54), "The record was not deleted; the database is unchanged.");
-  EXPECT_EQ(terminal_.shown.text(14, 20, 40), " Hit any key to continue: Is a directory");
+  EXPECT_EQ(terminal_.shown.text(14, 20, 40), " Hit any key to continue: File too large");
   EXPECT_EQ(file_bytes("velotra.dta"), all);
+  EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
 }
 
-TEST_F(DatabaseTest, AFailedRenameKeepsEveryRecord) {
-  // A database on another file system than the temporary file.
+TEST_F(DatabaseTest, TemporaryFilesOfOtherProgramsAreNotInTheWay) {
+  // A temporary file of an earlier version, and a folder in its place.
+  std::string three = make_database("velotra.dta", 3);
+  ASSERT_EQ(::mkdir("velotra.tmp", 0700), 0);
+  ASSERT_EQ(remove_record("velotra.dta", 2).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes("velotra.dta"), record_bytes(three, 1) + record_bytes(three, 3));
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"bdata.bak", "velotra.dta", "velotra.tmp"}));
+}
+
+TEST_F(DatabaseTest, ADatabaseInAnotherFolderIsRewrittenThere) {
+  // On another file system than the current folder, where bdata.bak goes.
   struct stat here{}, shm{};
   if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
     GTEST_SKIP() << "needs /dev/shm on another file system";
-  std::string db = "/dev/shm/velocitra-rename-test.dta";
+  std::string db = "/dev/shm/velocitra-rename-test-" + std::to_string(::getpid()) + ".dta";
   std::string all = make_database(db, 3);
-  RemovalResult r = remove_record(db, 2);
-  EXPECT_EQ(r.outcome, RemovalResult::failed);
-  EXPECT_EQ(r.reason, "Invalid cross-device link");
-  EXPECT_EQ(file_bytes(db), all);
-  EXPECT_FALSE(file_exists("velotra.tmp"));
+  EXPECT_EQ(remove_record(db, 2).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes(db), record_bytes(all, 1) + record_bytes(all, 3));
+  EXPECT_EQ(file_bytes("bdata.bak"), all);
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"bdata.bak"});
   ::unlink(db.c_str());
+}
+
+// What another program may have done between the page read and the choice.
+TEST_F(DatabaseTest, ADeletionIsRefusedWhenTheFileChangedSinceThePageWasRead) {
+  struct Case {
+    const char* what;
+    void (*other_program)();
+  };
+  const Case cases[] = {
+      {"added a record", [] { ASSERT_TRUE(append_load("velotra.dta", numbered_load(50))); }},
+      {"deleted a record", [] { ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed); }},
+      {"wrote it anew with the same size", [] { make_database("velotra.dta", 12); }},
+      {"changed the record in place", [] {
+         // The stamp cannot see it; the record itself is compared.
+         shown_page.bytes[95 + 40] = '#';
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_database("velotra.dta", 12);
+    read_page("velotra.dta", 1);
+    c.other_program();
+    ASSERT_TRUE(write_new_file("bdata.bak", "the copy before"));
+    std::string now = file_bytes("velotra.dta");
+    RemovalResult r = remove_record("velotra.dta", 12, &shown_page);
+    EXPECT_EQ(r.outcome, RemovalResult::changed);
+    EXPECT_EQ(file_bytes("velotra.dta"), now);
+    EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
+  }
+  // Unchanged, the same deletion goes ahead.
+  std::string all = make_database("velotra.dta", 12);
+  read_page("velotra.dta", 1);
+  EXPECT_EQ(remove_record("velotra.dta", 12, &shown_page).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes("velotra.dta"), all.substr(0, 11 * 95));
+
+  // The screen refuses with the reason; the page is shown again after it.
+  all = make_database("velotra.dta", 12);
+  read_page("velotra.dta", 1);
+  ASSERT_TRUE(append_load("velotra.dta", numbered_load(50)));
+  terminal_.add_text("1\r");
+  terminal_.add_keys({'x'});
+  delete_record("velotra.dta", 1);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(terminal_.shown.text(13, 13, 54), "The record was not deleted; the database is unchanged.");
+  EXPECT_EQ(terminal_.shown.text(14, 13, 54), "Another program changed it. Hit any key to continue...");
+  EXPECT_EQ(file_bytes("velotra.dta"), all + database_record_bytes(numbered_load(50)));
+}
+
+// Another program holds the lock and replaces the file, as a deletion does;
+// an append that waited for it lands in the new file.
+TEST_F(DatabaseTest, AnAppendWaitsForTheLockAndIsNeverLost) {
+  std::string all = make_database("velotra.dta", 5);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int fd = ::open("velotra.dta", O_RDONLY);
+    bool ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1;
+    ::usleep(300000);
+    // The kept records renamed over the database while the lock is held.
+    ok = ok && write_new_file("kept", all.substr(95)) && ::rename("kept", "velotra.dta") == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_TRUE(append_load("velotra.dta", numbered_load(6)));
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(file_bytes("velotra.dta"), all.substr(95) + database_record_bytes(numbered_load(6)));
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(DatabaseTest, AFailedAppendIsShownAndChangesNothing) {
@@ -273,9 +361,13 @@ TEST_F(DatabaseTest, DatabaseNamesAndTheFileList) {
   const Case cases[] = {
       {"velotra", "velotra.dta"}, {"deertra", "deertra.dta"}, {"deer    ", "deer.dta"}, {"        ", "velotra.dta"},
       {"", "velotra.dta"},        {" deer", "deer.dta"},      {"DEER", "deer.dta"},     {"a b", "a.dta"},
-      {"../x", "...dta"},         {"/etc", "velotra.dta"},
+      {"../x", "velotra.dta"},    {"/etc", "velotra.dta"},
   };
   for (const auto& c : cases) EXPECT_EQ(database_file_name(c.name), c.file) << c.name;
+  // The prompt refuses a name that would reach another folder or make a
+  // hidden file.
+  for (const char* name : {"../x", "/etc", "a/b", ".hidden", "  .x"}) EXPECT_FALSE(is_database_name(name)) << name;
+  for (const char* name : {"deer", "deer a/b", "        ", "a.b"}) EXPECT_TRUE(is_database_name(name)) << name;
   // A file brought over from a case-blind system is used when the
   // lower-case one does not exist.
   make_database("ELK.DTA", 2);

@@ -9,6 +9,7 @@
 
 #include "load/conversions.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/screen_test.h"
 #include "support/temp_dir.h"
 #include "platform/program_exit.h"
@@ -176,9 +177,11 @@ TEST_F(StartupFile, MissingFileShowsTheMessageAndEndsWithoutWriting) {
 TEST_F(StartupFile, FailedSaveKeepsTheOldFile) {
   LoadRecord r = pack_load(sample_load());
   ASSERT_TRUE(write_new_file("start.up", std::string(r.data(), r.size())));
-  // A folder where the temporary file would go makes the write fail, even for root.
-  ASSERT_EQ(::mkdir((".velotra-" + std::to_string(::getpid()) + ".tmp").c_str(), 0700), 0);
+  // A full disk makes the write fail, even for root.
   static_cast<LoadTexts&>(current_load) = LoadTexts{};
-  EXPECT_FALSE(save_startup());
+  {
+    FileSizeLimit full_disk(10);
+    EXPECT_FALSE(save_startup());
+  }
   EXPECT_EQ(*read_whole_file("start.up"), std::string(r.data(), r.size()));
 }

@@ -54,13 +54,6 @@ TEST_F(FileFaults, ATableFileThatCannotBeWrittenKeepsTheOldOne) {
   EXPECT_NE(terminal_.shown.text(13, 1, 80).find("UNABLE TO WRITE default.log"), std::string::npos);
 }
 
-TEST_F(FileFaults, ATableWrittenToADeviceIsNotAFailure) {
-  terminal_.add_text("/dev/null");
-  terminal_.add_keys({key::enter});
-  write_table_file();
-  EXPECT_EQ(terminal_.keys_left(), 0u) << "no message was shown";
-}
-
 TEST(Files, AFailedReplacementReportsItsOwnReason) {
   TempDir dir;
   ASSERT_TRUE(write_new_file("start.up", "old"));

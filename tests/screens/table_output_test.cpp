@@ -1,7 +1,10 @@
 #include "screens/table_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/fixture_loads.h"
@@ -83,16 +86,61 @@ TEST_F(TableOutput, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
-  for (const char* name : {"velotra.dta", "DEER.DTA", "start.up", "rifle.dbr", "bdata.bak"}) {
+  ASSERT_EQ(::mkdir("ld", 0755), 0);
+  ASSERT_EQ(::symlink("start.up", "link.log"), 0);
+  ASSERT_EQ(::setenv("VELOCITRA_PRINTER", "ld/out.prn", 1), 0);
+  struct Case {
+    const char* name;
+    const char* file;  // what the name leads to
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"velotra.dta", "velotra.dta", "a data file"},   {"DEER.DTA", "DEER.DTA", "a data file"},
+      {"start.up", "start.up", "a data file"},         {"rifle.dbr", "rifle.dbr", "a data file"},
+      {"bdata.bak", "bdata.bak", "a data file"},       {"link.log", "start.up", "a data file"},
+      {"ld/out.prn", "ld/out.prn", "the printer's file"},
+      {"./ld/out.prn", "ld/out.prn", "the printer's file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(write_new_file(c.file, "data"));
+    terminal_.add_text(std::string(c.name) + "            ");
+    terminal_.add_keys({key::enter, 'x'});
+    write_table_file();
+    EXPECT_EQ(*read_whole_file(c.file), "data");
+    EXPECT_NE(row_text(13).find(std::string("UNABLE TO WRITE ") + c.name + ": " + c.reason), std::string::npos);
+    EXPECT_EQ(terminal_.keys_left(), 0u);
+  }
+  // The printer's file before any printout, and printer.txt by default.
+  ::unlink("ld/out.prn");
+  terminal_.add_text("ld/out.prn   ");
+  terminal_.add_keys({key::enter, 'x'});
+  write_table_file();
+  EXPECT_FALSE(file_exists("ld/out.prn"));
+  ::unsetenv("VELOCITRA_PRINTER");
+  terminal_.add_text("printer.txt     ");
+  terminal_.add_keys({key::enter, 'x'});
+  write_table_file();
+  EXPECT_FALSE(file_exists("printer.txt"));
+  EXPECT_NE(row_text(13).find("UNABLE TO WRITE printer.txt: the printer's file"), std::string::npos);
+}
+
+TEST_F(TableOutput, OnlyAPlainFileIsWrittenAndNothingWaitsOnAPipe) {
+  ASSERT_EQ(::mkfifo("pipe.log", 0644), 0);
+  ASSERT_EQ(::mkdir("folder.log", 0755), 0);
+  for (auto [name, reason] : {std::pair{"pipe.log", "a pipe"}, {"folder.log", "a folder"}, {"/dev/null", "a device"}}) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(write_new_file(name, "data"));
     terminal_.add_text(std::string(name) + "            ");
     terminal_.add_keys({key::enter, 'x'});
     write_table_file();
-    EXPECT_EQ(*read_whole_file(name), "data");
-    EXPECT_NE(row_text(13).find(std::string("UNABLE TO WRITE ") + name + ": a data file"), std::string::npos);
+    EXPECT_NE(row_text(13).find(std::string("UNABLE TO WRITE ") + name + ": " + reason), std::string::npos);
     EXPECT_EQ(terminal_.keys_left(), 0u);
   }
+  struct stat st{};
+  ASSERT_EQ(::stat("pipe.log", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is not replaced";
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(TableOutput, TheFileComputesItsOwnZeroDrop) {
