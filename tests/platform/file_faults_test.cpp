@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
+#include "data/database_file.h"
+#include "data/rifle_file.h"
 #include "load/load_record.h"
 #include "screens/table_output.h"
 #include "platform/files.h"
@@ -109,8 +113,134 @@ TEST(Files, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(*read_whole_file("start.up"), "new");
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  // Root too: the mode bits are asked, not only the system.
   ASSERT_EQ(::chmod("start.up", 0400), 0);
   EXPECT_FALSE(replace_file("start.up", "newer"));
   EXPECT_EQ(*read_whole_file("start.up"), "new");
+}
+
+TEST(Files, FilesWithoutWriteBitsAreNeverChangedEvenByRoot) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root can open a file without write bits for writing; for anyone else the "
+                    "system itself refuses";
+  TempDir dir;
+  const std::string load(94, 'o');
+  const std::string records = database_record_bytes(LoadTexts{}) + database_record_bytes(LoadTexts{});
+  ASSERT_TRUE(write_new_file("start.up", load));
+  ASSERT_TRUE(write_new_file("velotra.dta", records));
+  ASSERT_TRUE(write_new_file("rifle.dbr", std::string(559, 'r')));
+  for (const char* name : {"start.up", "velotra.dta", "rifle.dbr"}) ASSERT_EQ(::chmod(name, 0444), 0);
+
+  EXPECT_FALSE(save_startup());
+  std::string reason;
+  EXPECT_FALSE(append_load("velotra.dta", LoadTexts{}, &reason));
+  EXPECT_EQ(reason, "Permission denied");
+  RemovalResult removal = remove_record("velotra.dta", 1);
+  EXPECT_EQ(removal.outcome, RemovalResult::failed);
+  EXPECT_EQ(removal.reason, "Permission denied");
+  EXPECT_FALSE(append_rifle_record("rifle.dbr", RifleRecord{}));
+
+  EXPECT_EQ(*read_whole_file("start.up"), load);
+  EXPECT_EQ(*read_whole_file("velotra.dta"), records);
+  EXPECT_EQ(file_size("rifle.dbr"), 559);
+  EXPECT_FALSE(file_exists("bdata.bak"));
+}
+
+TEST(Files, PipesFoldersAndDevicesAreNeverWaitedOnNorReplaced) {
+  TempDir dir;
+  for (const char* name : {"velotra.dta", "start.up", "rifle.dbr"}) ASSERT_EQ(::mkfifo(name, 0644), 0);
+  ASSERT_EQ(::mkdir("deer.dta", 0755), 0);
+  ASSERT_EQ(::symlink("/dev/null", "elk.dta"), 0);
+  EXPECT_EQ(not_plain_file("velotra.dta"), "a pipe");
+  EXPECT_EQ(not_plain_file("deer.dta"), "a folder");
+  EXPECT_EQ(not_plain_file("elk.dta"), "a device");
+  EXPECT_EQ(not_plain_file("missing"), "");
+
+  for (const char* name : {"velotra.dta", "deer.dta", "elk.dta"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(read_page(name, 0).empty());
+    EXPECT_EQ(record_count(name), 0);
+    EXPECT_FALSE(read_record(name, 1));
+    EXPECT_EQ(remove_record(name, 1).outcome, RemovalResult::no_record);
+    EXPECT_FALSE(append_load(name, LoadTexts{}));
+  }
+  EXPECT_FALSE(read_startup());
+  EXPECT_FALSE(save_startup());
+  EXPECT_FALSE(find_rifle_in_file("rifle.dbr", "").readable);
+  EXPECT_FALSE(append_rifle_record("rifle.dbr", RifleRecord{}));
+  for (const char* name : {"velotra.dta", "start.up", "rifle.dbr"}) {
+    struct stat st{};
+    ASSERT_EQ(::lstat(name, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name;
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+namespace {
+// Bytes of address space the process uses now.
+long long address_space_in_use() {
+  auto status = read_whole_file("/proc/self/status").value_or("");
+  auto at = status.find("VmSize:");
+  return at == std::string::npos ? -1 : std::atoll(status.c_str() + at + 7) * 1024;
+}
+
+void make_sparse(const std::string& name, const std::string& start, long long size) {
+  ASSERT_TRUE(write_new_file(name, start));
+  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(size)), 0);
+}
+}  // namespace
+
+// Only 94 bytes of start.up and one page of a database are read, and a
+// deletion or a rewrite streams the file: memory stays flat however large the
+// file, as a child under a small limit of address space shows.
+TEST(Files, HugeFilesAreReadInPartsAndTheMemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  TempDir dir;
+  constexpr long long gigabytes = 1LL << 30;
+  constexpr long long big = 96LL << 20;  // larger than the limit, small enough to copy quickly
+  LoadTexts first = unpack_load(*read_whole_file(std::string(VELOCITRA_EXAMPLES) + "/start.up"));
+  LoadRecord packed = pack_load(first);
+  const std::string record = database_record_bytes(first);
+  make_sparse("start.up", std::string(packed.data(), packed.size()), 3 * gigabytes);
+  make_sparse("velotra.dta", record + record, 3 * gigabytes);
+  make_sparse("rifle.dbr", pack_rifle(RifleRecord{first.cartridge_name, "Maker", {}, {}, {}, {}, {}, {}}),
+              3 * gigabytes);
+  make_sparse("big.dta", record, big / 95 * 95);
+  make_sparse("cut.dta", record, big / 95 * 95 + 40);
+
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_in_use() + (64LL << 20));
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    int check = 0;
+    auto expect = [&check](bool ok) {
+      ++check;
+      if (!ok) ::_exit(check);
+    };
+    try {
+      expect(read_startup().has_value() && read_startup()->cartridge_name == first.cartridge_name);
+      expect(record_count("velotra.dta") == 3 * gigabytes / 95);
+      expect(read_page("velotra.dta", 0).size() == 10 && page_records == 10);
+      expect(read_page("velotra.dta", static_cast<int>(3 * gigabytes / 950)).size() == 3 * gigabytes / 95 % 10);
+      expect(find_rifle_in_file("rifle.dbr", first.cartridge_name).record.has_value());
+      expect(remove_record("big.dta", 1).outcome == RemovalResult::removed);
+      expect(file_size("big.dta") == big / 95 * 95 - 95 && file_size("bdata.bak") == big / 95 * 95);
+      expect(append_load("cut.dta", first));
+      expect(file_size("cut.dta") == big / 95 * 95 + 95);
+    } catch (...) {
+      ::_exit(98);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status)
+                                    << " failed (98: out of memory, 99: no limit could be set)";
 }

@@ -18,6 +18,12 @@ std::string row_of(const Screen& s, int row) {
   std::string t = s.text(row, 1, 80);
   return t.substr(0, t.find_last_not_of(' ') + 1);
 }
+// The text inside the message box of a row, without the blanks around it.
+std::string trimmed_row(const Screen& s, int row) {
+  std::string t = s.text(row, 12, 56);
+  size_t first = t.find_first_not_of(' ');
+  return first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
 // A line of the record list (columns 4 to 56), trailing blanks removed.
 std::string list_row(const Screen& s, int row) {
   std::string t = s.text(row, 4, 53);
@@ -117,6 +123,43 @@ TEST_F(DatabaseScreens, EscOnTheNamePromptLeavesWithoutAFile) {
   EXPECT_EQ(escape_flag, 0);
   EXPECT_FALSE(file_exists("velotra.dta"));
   EXPECT_FALSE(file_exists("elktra.dta"));
+}
+
+TEST_F(DatabaseScreens, ANameThatCannotBeADatabaseIsRefusedAndAskedAgain) {
+  ASSERT_EQ(::mkfifo("pipe.dta", 0644), 0);
+  ASSERT_EQ(::mkdir("dir.dta", 0755), 0);
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pipe    \r", "PIPE.DTA is a pipe, not a database."},
+      {"dir     \r", "DIR.DTA is a folder, not a database."},
+      {"../x    \r", "A database name may not hold / or begin with a dot."},
+      {".x      \r", "A database name may not hold / or begin with a dot."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    terminal_.add_keys({no_key});
+    terminal_.add_text(c.typed);
+    browse_until_out_of_keys({});
+    EXPECT_EQ(trimmed_row(terminal_.shown, 13), c.message);
+    EXPECT_EQ(trimmed_row(terminal_.shown, 14), "Hit any key to continue...");
+    reset_database_state();
+    // After a key the name prompt again.
+    terminal_.add_keys({no_key});
+    terminal_.add_text(c.typed);
+    browse_until_out_of_keys({'x'});
+    EXPECT_EQ(terminal_.shown.text(9, 1, 2), "->");
+    EXPECT_EQ(terminal_.shown.text(11, 26, 28), "  Database Files Available  ");
+    EXPECT_EQ(trimmed_row(terminal_.shown, 13), "");
+    reset_database_state();
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat("pipe.dta", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(file_exists("...dta"));
+  EXPECT_FALSE(file_exists(".x.dta"));
 }
 
 TEST_F(DatabaseScreens, BrowserLayout) {

@@ -190,6 +190,22 @@ TEST_F(RifleScreen, EscKeepsTheFieldGoesOnAndIsLoweredAtTheEnd) {
   EXPECT_EQ(r->barrel_length, "26");
   EXPECT_EQ(r->comments[0], std::string(41, ' '));
   EXPECT_EQ(r->comments[1], "x" + std::string(40, ' '));
+  // The screen shows what was stored, not the text thrown away.
+  EXPECT_EQ(text(10, 36, 29), std::string(29, ' '));
+  EXPECT_EQ(text(11, 36, 3), "M77");
+  EXPECT_EQ(text(19, 4, 74), std::string(74, ' '));
+  EXPECT_EQ(cell(19, 4).bg, colour::blue);
+}
+
+TEST_F(RifleScreen, APrinterThatCannotBeUsedIsSaidBeforeThePaperIsAskedFor) {
+  write_rifles(pack_rifle(printed_rifle()));
+  current_load.cartridge_name = printed_rifle().cartridge_name;
+  ::setenv("VELOCITRA_PRINTER", "no/such/folder/printout", 1);
+  terminal_.add_keys({'p', 'x'});
+  rifle_display();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_NE(row_text(13).find("Cannot print to no/such/folder/printout"), std::string::npos);
+  EXPECT_FALSE(file_exists("no"));
 }
 
 TEST_F(RifleScreen, MissingFileIsCreatedOnlyOnYes) {
