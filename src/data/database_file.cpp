@@ -84,6 +84,21 @@ std::optional<LoadTexts> read_record(const std::string& file_name, long long pos
   return unpack_load(std::string_view(*bytes).substr(0, load_record_size));
 }
 
+ShownRecord read_shown_record(const std::string& file_name, long long position, const ShownPage& shown) {
+  ShownRecord result;
+  if (position < 1) return result;
+  FileStamp now;
+  auto bytes = read_part(file_name, (position - 1) * record_bytes, database_record_size, &now);
+  const bool whole = bytes && bytes->size() == database_record_size;
+  const long long offset = (position - 1) * record_bytes - shown.index * page_bytes;
+  const bool on_page = shown.file_name == file_name && offset >= 0 &&
+                       offset + record_bytes <= static_cast<long long>(shown.bytes.size());
+  if (on_page) result.changed = !whole || shown.bytes.compare(static_cast<size_t>(offset), database_record_size, *bytes) != 0;
+  else result.changed = !(now == shown.stamp);
+  if (!result.changed && whole) result.record = unpack_load(std::string_view(*bytes).substr(0, load_record_size));
+  return result;
+}
+
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason) {
   errno = 0;
   if (append_record(file_name, database_record_bytes(texts))) return true;

@@ -59,6 +59,14 @@ std::vector<LoadTexts> read_page(const std::string& file_name, int n);
 // The record at a 1-based position, or nothing when the position lies before
 // the first record or beyond the last complete one.
 std::optional<LoadTexts> read_record(const std::string& file_name, long long position);
+// The record at a position as the page on the screen shows it. changed is
+// raised when another program changed it since the page was read: a record
+// of the page whose bytes differ, or one off the page in a file that changed.
+struct ShownRecord {
+  std::optional<LoadTexts> record;  // nothing when changed or addressing no record
+  bool changed = false;
+};
+ShownRecord read_shown_record(const std::string& file_name, long long position, const ShownPage& shown);
 // Appends the texts as a new record at the end of the file (created when
 // needed); an incomplete record at the end is dropped first. Whole record or
 // nothing. On failure the system's reason is given.

@@ -282,7 +282,7 @@ void view_record(const std::string& file_name, int n) {
   Console& con = console();
   int k = ask_load_number(page_records);
   con.background(colour::blue);
-  std::optional<LoadTexts> record = read_record(file_name, record_position(n, k));
+  std::optional<LoadTexts> record = record_as_shown(file_name, record_position(n, k));
   if (!record) return;
   con.clear();
   draw_title_box(record->cartridge_name);

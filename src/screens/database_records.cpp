@@ -16,7 +16,7 @@ namespace {
 std::optional<LoadTexts> ask_for_record(const std::string& file_name, int n) {
   int k = ask_load_number(page_records);
   console().background(colour::blue);
-  return read_record(file_name, record_position(n, k));
+  return record_as_shown(file_name, record_position(n, k));
 }
 
 void report_failed_append(const std::string& reason) {
@@ -25,6 +25,14 @@ void report_failed_append(const std::string& reason) {
 }
 
 }  // namespace
+
+std::optional<LoadTexts> record_as_shown(const std::string& file_name, long long position) {
+  ShownRecord shown = read_shown_record(file_name, position, shown_page);
+  if (shown.changed)
+    show_message("The record is no longer the one on the screen.",
+                 "Another program changed it. Hit any key to continue...");
+  return shown.record;
+}
 
 bool select_record(const std::string& file_name, int n) {
   auto record = ask_for_record(file_name, n);

@@ -313,6 +313,38 @@ TEST_F(DatabaseTest, ADeletionIsRefusedWhenTheFileChangedSinceThePageWasRead) {
   EXPECT_EQ(file_bytes("velotra.dta"), all + database_record_bytes(numbered_load(50)));
 }
 
+TEST_F(DatabaseTest, ARecordAnotherProgramChangedIsNotTakenForTheOneShown) {
+  struct Case {
+    const char* what;
+    bool deleted_first;  // else a record was added at the end
+    int page;
+    const char* typed;
+    const char* taken;  // nullptr: refused, nothing taken
+  };
+  const Case cases[] = {
+      {"record 1 deleted, 1 chosen", true, 0, "1\r", nullptr},
+      {"a record added, 1 chosen", false, 0, "1\r", "Load 1"},
+      {"a record added, 0 on page 2 chosen", false, 1, "0\r", nullptr},
+      {"record 1 deleted, 0 on page 2 chosen", true, 1, "0\r", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_database("velotra.dta", 12);
+    read_page("velotra.dta", c.page);
+    if (c.deleted_first) ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+    else ASSERT_TRUE(append_load("velotra.dta", numbered_load(50)));
+    current_load.cartridge_name = "Current load";
+    terminal_.add_text(c.typed);
+    if (!c.taken) terminal_.add_keys({'x'});
+    EXPECT_EQ(select_record("velotra.dta", c.page), c.taken != nullptr);
+    EXPECT_EQ(terminal_.keys_left(), 0u);
+    EXPECT_EQ(current_load.cartridge_name, c.taken ? c.taken : "Current load");
+    if (!c.taken) {
+      EXPECT_EQ(terminal_.shown.text(13, 17, 46), "The record is no longer the one on the screen.");
+    }
+  }
+}
+
 // Another program holds the lock and replaces the file, as a deletion does;
 // an append that waited for it lands in the new file.
 TEST_F(DatabaseTest, AnAppendWaitsForTheLockAndIsNeverLost) {
