@@ -107,18 +107,14 @@ void draw_database_screen(Mode mode, OpenFile& file, int n) {
   const KeyLine& keys = mode == Mode::browser ? browser_keys : picker_keys;
   draw_box(21, 23, 4, 78, colour::yellow, colour::light_grey);
   put_text(keys.text, 22, align::centre, colour::black, colour::light_grey);
-  con.text_colour(colour::light_red);
-  con.background(colour::light_grey);
-  for (const auto& h : keys.letters) con.write_at(h.column, 22, h.letter);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  for (const auto& h : keys.letters) con.write_at(h.column, 22, style::box_key, h.letter);
+  con.set_style(style::normal);
 }
 
 void list_page(const std::string& file_name, int n) {
   Console& con = console();
   std::vector<LoadTexts> records = read_page(file_name, n);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   for (int row = 7; row <= 16; ++row) con.write_at(4, row, std::string(53, ' '));
   for (size_t i = 0; i < records.size(); ++i) {
     int number = static_cast<int>(i) + 1;
@@ -248,9 +244,7 @@ void choose_database_file() {
            colour::light_grey);
   put_text("hit <ENTER> to accept the default.", 4, align::centre, colour::red, colour::light_grey);
   put_text("  Database Files Available  ", 11, align::centre, colour::red, colour::light_grey);
-  con.text_colour(colour::yellow);
-  con.background(colour::blue);
-  con.write_at(1, 12, " " + std::string(75, '\xC4') + "\n");
+  con.write_at(1, 12, style::value, " " + std::string(75, '\xC4') + "\n");
   // Five rows in each of three columns; an entry is cut to its column.
   constexpr int columns[] = {3, 27, 54};
   constexpr size_t widths[] = {24, 27, 27};
@@ -265,12 +259,9 @@ void choose_database_file() {
 
 void show_page_number(int page_number) {
   Console& con = console();
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(63, 9, "       ");
+  con.write_at(63, 9, style::title, "       ");
   con.write_at(63, 9, "PAGE " + std::to_string(page_number));
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 double crosswind_component(std::string_view wind_speed, std::string_view wind_angle) {
@@ -286,18 +277,14 @@ void view_record(const std::string& file_name, int n) {
   if (!record) return;
   con.clear();
   draw_title_box(record->cartridge_name);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   for (const auto& line : view_lines)
     con.write_at(1, line.row, line.before + (*record).*line.field + cp437(line.after));
   char crosswind[64];
   std::snprintf(crosswind, sizeof crosswind, "%03.1f",
                 crosswind_component(record->wind_speed, record->wind_angle));
   con.write_at(1, 21, cp437("  90° Crosswind Component:     ") + crosswind + "      miles per hour");
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(24, 24, " <<   Hit any key to return   >> ");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.write_at(24, 24, style::hint, " <<   Hit any key to return   >> ");
+  con.set_style(style::normal);
   con.read_key();
 }

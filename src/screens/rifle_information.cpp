@@ -21,8 +21,7 @@ void title_box(const char* title) {
   Console& con = console();
   con.clear();
   draw_title_box(title);
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
 }
 
 void cannot_read() {
@@ -53,15 +52,11 @@ void offer_entry() {
   put_text("There is no current rifle defined for this load...\n", 13, align::centre, colour::red,
            colour::light_grey);
   put_text("Do you wish to enter one?", 14, align::centre, colour::red, colour::light_grey);
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(30, 20, "<<Yes>>");
+  con.write_at(30, 20, style::hint, "<<Yes>>");
   con.write_at(45, 20, "<<No>>");
-  con.text_colour(colour::light_red);
-  con.write_at(32, 20, "Y");
+  con.write_at(32, 20, style::key_letter, "Y");
   con.write_at(47, 20, "N");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   if (is_yes(con.read_key())) rifle_entry();
 }
 
@@ -92,10 +87,8 @@ void show_kept_text(int column, int row, const std::string& kept, int max_length
 // column 36.
 std::string edit_description(int row, int max_length) {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::yellow | colour::blink);
-  con.write_at(31, row, "->");
-  con.text_colour(colour::white);
+  con.write_at(31, row, style::marker, "->");
+  con.set_style(style::normal);
   std::string text = edit_field("", row - 1, 35, max_length);
   show_kept_text(36, row, text, max_length);
   con.write_at(31, row, "  ");
@@ -104,10 +97,8 @@ std::string edit_description(int row, int max_length) {
 
 std::string edit_comment(int row) {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::yellow | colour::blink);
-  con.write_at(1, row, "->");
-  con.text_colour(colour::white);
+  con.write_at(1, row, style::marker, "->");
+  con.set_style(style::normal);
   constexpr int max_length = static_cast<int>(rifle_comment_width) - 1;
   std::string text = edit_field(std::string(41, ' '), row - 1, 3, max_length);
   show_kept_text(4, row, text, max_length);
@@ -119,8 +110,7 @@ std::string edit_comment(int row) {
 
 void rifle_information() {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   std::string path = resolve_name(rifle_file_name);
   if (!file_exists(path) && !offer_to_create(path)) return;
   RifleLookup lookup = find_rifle_in_file(path, current_load.cartridge_name);
@@ -152,8 +142,7 @@ void rifle_display() {
   con.write_at(5, 13, "Scope Manufacturer:");
   con.write_at(5, 14, "Scope Model:");
   con.write_at(5, 16, "COMMENTS...");
-  con.text_colour(colour::yellow);
-  con.write_at(35, 7, r.cartridge_name);
+  con.write_at(35, 7, style::value, r.cartridge_name);
   con.write_at(35, 9, r.rifle_manufacturer);
   con.write_at(35, 10, r.rifle_model);
   con.write_at(35, 11, r.serial_number);
@@ -162,8 +151,7 @@ void rifle_display() {
   con.write_at(35, 14, r.scope_model);
   for (int i = 0; i < 5; ++i) con.write_at(5, 18 + i, r.comments[static_cast<size_t>(i)]);
   if (print_choice("  <<  Hit any key to return  >>  ")) print_rifle(r);
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
 }
 
 void rifle_entry() {
@@ -197,6 +185,5 @@ void rifle_entry() {
                  "The file is left as it was. Hit any key to continue...");
   }
   escape_flag = 0;
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
 }

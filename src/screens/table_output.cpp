@@ -13,6 +13,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/style.h"
 #include "screens/toolkit.h"
 
 std::string table_file_name = "default.log";
@@ -127,8 +128,7 @@ void write_table_file() {
     show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,
                  "The table was not saved. Hit any key to continue...");
   }
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 void print_table() {
