@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The name to open for one of the program's lower-case names: the name itself
 // when it exists (or when no variant exists), else an existing file in the

@@ -2,6 +2,7 @@
 // files far larger than the program's memory.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -194,5 +195,29 @@ TEST(Files, HugeFilesUnderAMemoryLimit) {
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(read_bytes(dir + "/start.up"), load);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Files, PipesNamedLikeTheDatabaseOrTheTableFileAreRefusedAtOnce) {
+  std::string dir = make_run_folder();
+  ASSERT_EQ(::mkfifo((dir + "/velotra.dta").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir + "/default.log").c_str(), 0644), 0);
+  TmuxSession t(dir, "-d");
+  ASSERT_TRUE(t.wait_for(title_line));
+  for (int i = 0; i < 20 && !t.wait_for("Database Files Available", 250ms); ++i) t.send("Space");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("VELOTRA.DTA is a pipe, not a database."));
+  t.send("x");
+  ASSERT_TRUE(t.wait_gone("is a pipe"));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("f");
+  ASSERT_TRUE(t.wait_for("Enter a file name and extension"));
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("UNABLE TO WRITE default.log: a pipe"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);
 }
