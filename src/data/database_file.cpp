@@ -93,8 +93,10 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
   const long long offset = (position - 1) * record_bytes - shown.index * page_bytes;
   const bool on_page = shown.file_name == file_name && offset >= 0 &&
                        offset + record_bytes <= static_cast<long long>(shown.bytes.size());
-  if (on_page) result.changed = !whole || shown.bytes.compare(static_cast<size_t>(offset), database_record_size, *bytes) != 0;
-  else result.changed = !(now == shown.stamp);
+  if (on_page)
+    result.changed = !whole || shown.bytes.compare(static_cast<size_t>(offset), database_record_size, *bytes) != 0;
+  else
+    result.changed = !(now == shown.stamp);
   if (!result.changed && whole) result.record = unpack_load(std::string_view(*bytes).substr(0, load_record_size));
   return result;
 }
