@@ -125,7 +125,7 @@ void list_page(const std::string& file_name, int n) {
 }
 
 void leave_database_screen() {
-  escape_flag = 0;
+  leave_screen();
   database_name = default_database_name;
 }
 
@@ -275,6 +275,7 @@ void view_record(const std::string& file_name, int n) {
   con.background(colour::blue);
   std::optional<LoadTexts> record = record_as_shown(file_name, record_position(n, k));
   if (!record) return;
+  // Cleared in the colours the record prompt left, as before any title.
   con.clear();
   draw_title_box(record->cartridge_name);
   con.set_style(style::normal);
@@ -284,7 +285,5 @@ void view_record(const std::string& file_name, int n) {
   std::snprintf(crosswind, sizeof crosswind, "%03.1f",
                 crosswind_component(record->wind_speed, record->wind_angle));
   con.write_at(1, 21, cp437("  90° Crosswind Component:     ") + crosswind + "      miles per hour");
-  con.write_at(24, 24, style::hint, " <<   Hit any key to return   >> ");
-  con.set_style(style::normal);
-  con.read_key();
+  hit_any_key(" <<   Hit any key to return   >> ");
 }

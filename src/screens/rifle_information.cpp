@@ -5,7 +5,6 @@
 
 #include "load/load_record.h"
 #include "platform/files.h"
-#include "platform/printer.h"
 #include "data/rifle_file.h"
 #include "data/rifle_record.h"
 #include "console/colours.h"
@@ -16,13 +15,6 @@
 namespace {
 
 bool is_yes(int k) { return k == 'y' || k == 'Y'; }
-
-void title_box(const char* title) {
-  Console& con = console();
-  con.clear();
-  draw_title_box(title);
-  con.set_style(style::normal);
-}
 
 void cannot_read() {
   console().clear();
@@ -61,14 +53,9 @@ void offer_entry() {
 }
 
 void print_rifle(const RifleRecord& record) {
-  Console& con = console();
-  con.background(colour::blue);
+  console().background(colour::blue);
   // A destination that cannot be used is said before the paper is asked for.
-  Printer printer;
-  if (!open_printer(printer)) return;
-  if (!printer_prompt()) return;
-  printer.write(rifle_printout(record));
-  close_printer(printer);
+  print_text(rifle_printout(record), ReadyQuestion::after_opening);
 }
 
 // White on blue again; after Esc the field shows what is kept, not what was
@@ -127,7 +114,7 @@ void rifle_information() {
 
 void rifle_display() {
   Console& con = console();
-  title_box("SELECTED RIFLE INFORMATION");
+  open_titled_screen("SELECTED RIFLE INFORMATION");
   auto found = find_rifle_in_file(resolve_name(rifle_file_name), current_load.cartridge_name).record;
   if (!found) {
     cannot_read();
@@ -150,13 +137,13 @@ void rifle_display() {
   con.write_at(35, 13, r.scope_manufacturer);
   con.write_at(35, 14, r.scope_model);
   for (int i = 0; i < 5; ++i) con.write_at(5, 18 + i, r.comments[static_cast<size_t>(i)]);
-  if (print_choice("  <<  Hit any key to return  >>  ")) print_rifle(r);
+  if (print_choice(return_hint)) print_rifle(r);
   con.set_style(style::normal);
 }
 
 void rifle_entry() {
   Console& con = console();
-  title_box("RIFLE INFORMATION ENTRY SCREEN");
+  open_titled_screen("RIFLE INFORMATION ENTRY SCREEN");
   con.write_at(5, 7, current_load.cartridge_name);
   con.write_at(5, 10, "Enter Rifle Manufacturer:");
   con.write_at(5, 11, "Enter Rifle Model:");
@@ -184,6 +171,5 @@ void rifle_entry() {
     show_message("UNABLE TO WRITE RIFLE.DBR ... the record was not saved.",
                  "The file is left as it was. Hit any key to continue...");
   }
-  escape_flag = 0;
-  con.set_style(style::normal);
+  leave_screen();
 }

@@ -141,11 +141,7 @@ void print_table() {
     printer.close();
     return;
   }
-  con.clear();
-  draw_box(12, 14, 11, 68, colour::yellow, colour::light_grey);
-  put_text("STAND BY....  PRINTING!", 13, align::centre, colour::red, colour::light_grey);
-  con.refresh();
-  con.background(colour::blue);
+  show_printing_notice();
   printer.write(table_printout_text());
   close_printer(printer);
   con.background(colour::blue);
