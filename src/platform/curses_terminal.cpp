@@ -45,13 +45,15 @@ void on_quit_signal(int) {
 
 // Curses notes the new size in its own handler; this one runs it, then wakes
 // the read.
-void on_resize_signal(int sig) {
+void on_resize_signal(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
   const struct sigaction& curses = curses_resize_action;
   if (curses.sa_flags & SA_SIGINFO) {
-    if (curses.sa_sigaction) curses.sa_sigaction(sig, nullptr, nullptr);
+    if (curses.sa_sigaction) curses.sa_sigaction(sig, info, context);
   } else if (curses.sa_handler != SIG_DFL && curses.sa_handler != SIG_IGN && curses.sa_handler) {
     curses.sa_handler(sig);
   }
+  errno = saved;
   wake();
 }
 
@@ -306,16 +308,17 @@ CursesTerminal::CursesTerminal() {
           if (pair_of(fg, bg) != 0) init_pair(pair_of(fg, bg), ansi_of[fg], ansi_of[bg]);
     }
   }
-  struct sigaction resize{};
-  sigaction(SIGWINCH, nullptr, &curses_resize_action);
-  resize.sa_handler = on_resize_signal;
+  struct sigaction resize{}, current{};
+  sigaction(SIGWINCH, nullptr, &current);
+  if (!(current.sa_flags & SA_SIGINFO) || current.sa_sigaction != on_resize_signal) curses_resize_action = current;
+  resize.sa_sigaction = on_resize_signal;
   sigemptyset(&resize.sa_mask);
-  resize.sa_flags = SA_RESTART;
+  resize.sa_flags = SA_RESTART | SA_SIGINFO;
   sigaction(SIGWINCH, &resize, nullptr);
   // Until the screen has once been left and taken back, curses sends its
   // output after every cursor move, so that one update takes dozens of
-  // writes. Leaving it here makes the first update take it back; the keys
-  // keep the program's modes meanwhile.
+  // writes. Left here, the screen comes back with the first update; the
+  // program's terminal modes come back at once.
   endwin();
   reset_prog_mode();
 }
@@ -483,14 +486,13 @@ namespace {
 void wait_for_child(pid_t child) {
   bool hung_up = false;
   for (int waited_ms = 0;;) {
-    int status = 0;
-    const pid_t done = ::waitpid(child, &status, hung_up ? WNOHANG : 0);
-    if (done == child || (done < 0 && errno != EINTR)) return;
     if (quit_requested && !hung_up) {
       ::kill(child, SIGHUP);
       hung_up = true;
-      continue;
     }
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, hung_up ? WNOHANG : 0);
+    if (done == child || (done < 0 && errno != EINTR)) return;
     if (hung_up) {
       if (waited_ms >= 1000) return;
       const timespec slice{0, 20'000'000};
@@ -538,7 +540,8 @@ std::optional<std::string> CursesTerminal::run_command_processor() {
     ssize_t got;
     while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
-    if (got == static_cast<ssize_t>(sizeof error)) failure = "Cannot run the shell " + shell + ":\n" + std::strerror(error) + ".";
+    if (got == static_cast<ssize_t>(sizeof error))
+      failure = "Cannot run the shell " + shell + ":\n" + std::strerror(error) + ".";
     wait_for_child(child);
   }
   ::close(report[0]);
