@@ -2,6 +2,7 @@
 // draws and reads keys through console().
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class Console {
   }
 
   bool key_waiting() { return terminal_.key_waiting(screen_); }
+  // Waits until a key is pending or the clock reads `second`; true when a
+  // key is pending (it stays unread).
+  bool wait_for_key(long second) { return terminal_.wait_for_key(screen_, second); }
+  // Waits until the clock reads `second`; keys typed meanwhile stay pending.
+  void wait_until(long second) { terminal_.wait_until(screen_, second); }
+  void discard_keys() { terminal_.discard_keys(); }
   int read_key() { return terminal_.read_key(screen_); }
   // Echoed line input at the cursor, ended by Enter; Backspace erases.
   // At most max_length characters are taken.
@@ -45,7 +52,9 @@ class Console {
   long clock() { return terminal_.clock_seconds(); }
   // Puts what is drawn on the terminal now (reads do it themselves).
   void refresh() { terminal_.show(screen_); }
-  void run_command_processor() { terminal_.run_command_processor(); }
+  // When the command processor could not be started, what failed and why,
+  // on two lines.
+  std::optional<std::string> run_command_processor() { return terminal_.run_command_processor(); }
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }

@@ -2,7 +2,10 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "console/cp437.h"
@@ -21,8 +25,106 @@
 namespace {
 
 volatile std::sig_atomic_t quit_requested = 0;
+// Written by the signal handlers so that a read blocked on the terminal wakes.
+int wake_pipe[2] = {-1, -1};
+struct sigaction curses_resize_action {};
 
-void on_quit_signal(int) { quit_requested = 1; }
+void wake() {
+  const int saved = errno;
+  const char byte = 0;
+  if (wake_pipe[1] >= 0 && ::write(wake_pipe[1], &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+  errno = saved;
+}
+
+void on_quit_signal(int) {
+  quit_requested = 1;
+  wake();
+}
+
+// Curses notes the new size in its own handler; this one runs it, then wakes
+// the read.
+void on_resize_signal(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
+  const struct sigaction& curses = curses_resize_action;
+  if (curses.sa_flags & SA_SIGINFO) {
+    if (curses.sa_sigaction) curses.sa_sigaction(sig, info, context);
+  } else if (curses.sa_handler != SIG_DFL && curses.sa_handler != SIG_IGN && curses.sa_handler) {
+    curses.sa_handler(sig);
+  }
+  errno = saved;
+  wake();
+}
+
+void drain_wake_pipe() {
+  char bytes[64];
+  while (wake_pipe[0] >= 0 && ::read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+timespec monotonic_now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+// Whole milliseconds, rounded up, from now to the deadline; 0 once it has passed.
+int milliseconds_until(const timespec& deadline) {
+  const timespec now = monotonic_now();
+  const long long ns = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1'000'000'000LL +
+                       (deadline.tv_nsec - now.tv_nsec);
+  if (ns <= 0) return 0;
+  return static_cast<int>(std::min<long long>((ns + 999'999) / 1'000'000, 24LL * 3600 * 1000));
+}
+
+// The terminal has gone away: a hang-up, an error, or the end of its input.
+[[noreturn]] void hang_up() {
+  quit_requested = 1;
+  throw ProgramExit{};
+}
+
+enum class Woken { input, timeout, other };
+
+// Sleeps until the terminal has input, a signal arrives or the deadline
+// (none: no limit) passes.
+Woken wait_for_input(const timespec* deadline) {
+  int ms = -1;
+  if (deadline) {
+    ms = milliseconds_until(*deadline);
+    if (ms == 0) return Woken::timeout;
+  }
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  const int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, ms);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return Woken::other;
+    hang_up();  // a poll that keeps failing would spin
+  }
+  if (fds[1].revents & POLLIN) drain_wake_pipe();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
+  return (fds[0].revents & POLLIN) ? Woken::input : Woken::other;
+}
+
+// After the terminal was reported readable and curses found no key in it:
+// true when what is readable is the end of input rather than bytes.
+bool input_ended() {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&fd, 1, 0) <= 0) return false;
+  if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  int unread = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+// Whether the terminal's line-drawing set has the character (in its VT100 name).
+bool line_drawing_has(char vt100) {
+  const char* pairs = tigetstr(const_cast<char*>("acsc"));
+  if (pairs == nullptr || pairs == reinterpret_cast<char*>(-1)) return false;
+  for (size_t i = 0; pairs[i] && pairs[i + 1]; i += 2)
+    if (pairs[i] == vt100) return true;
+  return false;
+}
+
+bool blank_glyph(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 // PC colour numbers to curses (ANSI) numbers.
 constexpr short ansi_of[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -111,7 +213,7 @@ int escape_or_alt() {
 // A cell's glyph where the locale's character set has no box drawing or
 // blocks (the C locale): the terminal's line-drawing set, or the nearest
 // plain character.
-chtype narrow_glyph(uint8_t ch) {
+chtype narrow_glyph(uint8_t ch, chtype block) {
   if (ch >= 32 && ch < 127) return ch;
   switch (cp437_to_unicode(ch)) {
     case U'─': case U'═': return ACS_HLINE;
@@ -125,7 +227,7 @@ chtype narrow_glyph(uint8_t ch) {
     case U'┤': case U'╣': return ACS_RTEE;
     case U'┬': case U'╦': return ACS_TTEE;
     case U'┴': case U'╩': return ACS_BTEE;
-    case U'█': case U'▀': case U'▄': case U'▌': case U'▐': return ACS_BLOCK;
+    case U'█': case U'▀': case U'▄': case U'▌': case U'▐': return block;
     case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
     case U'°': return ACS_DEGREE;
     case U'±': return ACS_PLMINUS;
@@ -141,6 +243,7 @@ chtype narrow_glyph(uint8_t ch) {
 }  // namespace
 
 void install_quit_signals() {
+  if (wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
   struct sigaction sa{};
   sa.sa_handler = on_quit_signal;
   sigemptyset(&sa.sa_mask);
@@ -148,6 +251,21 @@ void install_quit_signals() {
   sigaction(SIGQUIT, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+}
+
+int row_left_out(const Screen& screen) {
+  auto blank = [&](int row) {
+    const Cell& first = screen.cell(row, 1);
+    for (int c = 1; c <= Screen::cols; ++c) {
+      const Cell& cell = screen.cell(row, c);
+      if (!blank_glyph(cell.ch) || cell.bg != first.bg) return false;
+    }
+    return true;
+  };
+  if (blank(1)) return 1;
+  for (int r = Screen::rows; r > 1; --r)
+    if (blank(r)) return r;
+  return 1;
 }
 
 CursesTerminal::CursesTerminal() {
@@ -169,6 +287,9 @@ CursesTerminal::CursesTerminal() {
   }
   keypad(stdscr, TRUE);
   set_escdelay(25);
+  // An update is never cut short by typed keys: each goes out whole.
+  typeahead(-1);
+  line_drawing_block_ = line_drawing_has('0');
   if (has_colors()) {
     start_color();
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
@@ -187,6 +308,19 @@ CursesTerminal::CursesTerminal() {
           if (pair_of(fg, bg) != 0) init_pair(pair_of(fg, bg), ansi_of[fg], ansi_of[bg]);
     }
   }
+  struct sigaction resize{}, current{};
+  sigaction(SIGWINCH, nullptr, &current);
+  if (!(current.sa_flags & SA_SIGINFO) || current.sa_sigaction != on_resize_signal) curses_resize_action = current;
+  resize.sa_sigaction = on_resize_signal;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(SIGWINCH, &resize, nullptr);
+  // Until the screen has once been left and taken back, curses sends its
+  // output after every cursor move, so that one update takes dozens of
+  // writes. Left here, the screen comes back with the first update; the
+  // program's terminal modes come back at once.
+  endwin();
+  reset_prog_mode();
 }
 
 short CursesTerminal::pair_of(int fg, int bg) const {
@@ -203,7 +337,7 @@ void CursesTerminal::restore() {
   endwin();
 }
 
-bool CursesTerminal::large_enough() const { return LINES >= Screen::rows && COLS >= Screen::cols; }
+bool CursesTerminal::large_enough() const { return LINES >= Screen::rows - 1 && COLS >= Screen::cols; }
 
 void CursesTerminal::show_size_notice() {
   erase();
@@ -226,7 +360,15 @@ void CursesTerminal::show(const Screen& screen) {
   }
   last_shown_ = screen;
   shown_ = true;
-  for (int r = 1; r <= Screen::rows; ++r)
+  // Without a block of its own the line-drawing set shows blocks and shadows
+  // as its half tone, not as the '#' curses would put in their place.
+  const chtype block = line_drawing_block_ ? ACS_BLOCK : ACS_CKBOARD;
+  // A terminal one row short shows the grid less one blank row.
+  const int left_out = LINES < Screen::rows ? row_left_out(screen) : 0;
+  auto line_of = [&](int row) { return row - 1 - (left_out != 0 && row > left_out ? 1 : 0); };
+  for (int r = 1; r <= Screen::rows; ++r) {
+    if (r == left_out) continue;
+    const int y = line_of(r);
     for (int c = 1; c <= Screen::cols; ++c) {
       const Cell& cell = screen.cell(r, c);
       attr_t attrs = A_NORMAL;
@@ -237,33 +379,37 @@ void CursesTerminal::show(const Screen& screen) {
       }
       if (cell.blink) attrs |= A_BLINK;
       if (!unicode_) {
-        mvaddch(r - 1, c - 1, narrow_glyph(cell.ch) | attrs | static_cast<chtype>(COLOR_PAIR(pair_of(fg, cell.bg))));
+        mvaddch(y, c - 1,
+                narrow_glyph(cell.ch, block) | attrs | static_cast<chtype>(COLOR_PAIR(pair_of(fg, cell.bg))));
         continue;
       }
       wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437_to_unicode(cell.ch)), 0};
       cchar_t cc;
       setcchar(&cc, wc, attrs, pair_of(fg, cell.bg), nullptr);
-      mvadd_wch(r - 1, c - 1, &cc);
+      mvadd_wch(y, c - 1, &cc);
     }
-  move(screen.cursor_row() - 1, screen.cursor_column() - 1);
+  }
+  // A cursor on the row left out shows where the next row begins.
+  move(std::min(line_of(screen.cursor_row()), LINES - 1), screen.cursor_column() - 1);
   refresh();
 }
 
-int CursesTerminal::next_key(const Screen& screen, int timeout_ms) {
-  // Waits in slices so that a quit signal is seen promptly.
-  int waited = 0;
+int CursesTerminal::next_key(const Screen& screen, const timespec* deadline) {
+  bool readable = false;
   for (;;) {
     if (quit_requested) throw ProgramExit{};
-    int slice = timeout_ms < 0 ? 200 : std::min(200, timeout_ms - waited);
-    timeout(slice);
+    timeout(0);
     wint_t ch = 0;
     int kind = get_wch(&ch);
-    if (quit_requested) throw ProgramExit{};
     if (kind == ERR) {
-      waited += slice;
-      if (timeout_ms >= 0 && waited >= timeout_ms) return -1;
+      // Readable with nothing in it: the end of input, which never changes.
+      if (readable && input_ended()) hang_up();
+      const Woken woken = wait_for_input(deadline);
+      if (woken == Woken::timeout) return -1;
+      readable = woken == Woken::input;
       continue;
     }
+    readable = false;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
       full_repaint_ = true;
       show(screen);
@@ -285,7 +431,7 @@ int CursesTerminal::next_key(const Screen& screen, int timeout_ms) {
 int CursesTerminal::read_key(const Screen& screen) {
   show(screen);
   while (pending_.empty() || !large_enough()) {
-    int code = next_key(screen, -1);
+    int code = next_key(screen, nullptr);
     if (code >= 0) pending_.push_back(code);
   }
   int code = pending_.front();
@@ -296,21 +442,75 @@ int CursesTerminal::read_key(const Screen& screen) {
 bool CursesTerminal::key_waiting(const Screen& screen) {
   show(screen);
   if (!pending_.empty() && large_enough()) return true;
-  int code = next_key(screen, 20);
+  const timespec now = monotonic_now();
+  int code = next_key(screen, &now);
   if (code >= 0) pending_.push_back(code);
   return !pending_.empty() && large_enough();
 }
 
-long CursesTerminal::clock_seconds() {
-  // The pauses count seconds that pass: a wall clock set back would stretch them.
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec);
+bool CursesTerminal::wait_for_key(const Screen& screen, long second) {
+  show(screen);
+  const timespec deadline{static_cast<time_t>(second), 0};
+  while (pending_.empty() || !large_enough()) {
+    int code = next_key(screen, &deadline);
+    if (code >= 0) pending_.push_back(code);
+    else if (milliseconds_until(deadline) == 0) break;
+  }
+  return !pending_.empty() && large_enough();
 }
 
-void CursesTerminal::run_command_processor() {
+void CursesTerminal::wait_until(const Screen& screen, long second) {
+  show(screen);
+  const timespec deadline{static_cast<time_t>(second), 0};
+  while (milliseconds_until(deadline) > 0) {
+    int code = next_key(screen, &deadline);
+    if (code >= 0) pending_.push_back(code);
+  }
+}
+
+void CursesTerminal::discard_keys() {
+  pending_.clear();
+  flushinp();
+}
+
+long CursesTerminal::clock_seconds() {
+  // The pauses count seconds that pass: a wall clock set back would stretch them.
+  return static_cast<long>(monotonic_now().tv_sec);
+}
+
+namespace {
+
+// Waits for the command processor to end. When the program is told to end
+// meanwhile (a hang-up, termination), the processor is hung up on too and
+// given a second to go.
+void wait_for_child(pid_t child) {
+  bool hung_up = false;
+  for (int waited_ms = 0;;) {
+    if (quit_requested && !hung_up) {
+      ::kill(child, SIGHUP);
+      hung_up = true;
+    }
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, hung_up ? WNOHANG : 0);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    if (hung_up) {
+      if (waited_ms >= 1000) return;
+      const timespec slice{0, 20'000'000};
+      ::nanosleep(&slice, nullptr);
+      waited_ms += 20;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> CursesTerminal::run_command_processor() {
   const char* env = std::getenv("SHELL");
-  const char* shell = env && *env ? env : "/bin/sh";
+  const std::string shell = env && *env ? env : "/bin/sh";
+  // The child reports here why the shell could not be run; a successful
+  // exec closes it unwritten.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return "Cannot start the shell:\n" + std::string(std::strerror(errno)) + ".";
   def_prog_mode();
   endwin();
   struct sigaction ignore{}, old_int{}, old_quit{};
@@ -320,20 +520,35 @@ void CursesTerminal::run_command_processor() {
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t child = fork();
   if (child == 0) {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGXFSZ, SIG_DFL);
-    execl(shell, shell, static_cast<char*>(nullptr));
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);
+    ::close(report[0]);
+    char* argv[] = {const_cast<char*>(shell.c_str()), nullptr};
+    execvp(argv[0], argv);
+    const int error = errno;
+    if (::write(report[1], &error, sizeof error) < 0) {
+      // The parent then sees a shell that ended at once.
+    }
     _exit(127);
   }
-  if (child > 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  std::optional<std::string> failure;
+  const int fork_error = errno;
+  ::close(report[1]);
+  if (child < 0) {
+    failure = "Cannot start the shell:\n" + std::string(std::strerror(fork_error)) + ".";
+  } else {
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
+    if (got == static_cast<ssize_t>(sizeof error))
+      failure = "Cannot run the shell " + shell + ":\n" + std::strerror(error) + ".";
+    wait_for_child(child);
   }
+  ::close(report[0]);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
+  if (quit_requested) throw ProgramExit{};
   reset_prog_mode();
   full_repaint_ = true;
+  return failure;
 }

@@ -1,5 +1,6 @@
 // The real terminal, on ncursesw.
 #pragma once
+#include <ctime>
 #include <deque>
 
 #include "console/terminal.h"
@@ -13,16 +14,20 @@ class CursesTerminal : public Terminal {
 
   int read_key(const Screen& screen) override;
   bool key_waiting(const Screen& screen) override;
+  bool wait_for_key(const Screen& screen, long second) override;
+  void wait_until(const Screen& screen, long second) override;
+  void discard_keys() override;
   void show(const Screen& screen) override;
   long clock_seconds() override;
-  void run_command_processor() override;
+  std::optional<std::string> run_command_processor() override;
 
   // Puts the terminal back as it was; safe to call more than once.
   void restore();
 
  private:
-  // One key from curses within timeout_ms (-1: wait), or -1.
-  int next_key(const Screen& screen, int timeout_ms);
+  // One key, waiting for input until the deadline (none: for ever), or -1
+  // when the deadline has passed or held keys may go out after a resize.
+  int next_key(const Screen& screen, const timespec* deadline);
   bool large_enough() const;
   void show_size_notice();
 
@@ -35,8 +40,15 @@ class CursesTerminal : public Terminal {
   ColourMode colour_mode_ = ColourMode::none;
   bool full_repaint_ = false;
   bool unicode_ = true;  // the locale can show every glyph of the grid
+  bool line_drawing_block_ = false;  // the line-drawing set has a full block
 };
 
 // Installed once: Ctrl-C, Ctrl-\, hang-up and termination end the program through
-// the next key read, with the terminal restored and nothing written.
+// the next key read, with the terminal restored and nothing written. They
+// also wake a read that is waiting for input.
 void install_quit_signals();
+
+// The row of the grid that a terminal one row short leaves out: row 1 when
+// it is blank, else the lowest blank row, else row 1. A blank row holds only
+// spaces on one background, so that leaving it out hides nothing.
+int row_left_out(const Screen& screen);

@@ -1,6 +1,8 @@
 // A terminal for tests: keys come from a list, the clock moves on one second
-// each time it is read, and the grid stays open for assertions.
+// each time it is read, and the grid stays open for assertions. A timed wait
+// that finds no key moves the clock on to its end.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>
@@ -14,7 +16,8 @@ struct ScriptExhausted : std::runtime_error {
 
 class ScriptedTerminal : public Terminal {
  public:
-  // In the key list: "no key yet" for one key-waiting test.
+  // In the key list: "no key yet" for one key-waiting test, or no key
+  // before the end of one timed wait.
   static constexpr int pause = -1;
 
   void add_keys(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
@@ -40,11 +43,29 @@ class ScriptedTerminal : public Terminal {
     }
     return !keys_.empty();
   }
+  bool wait_for_key(const Screen& screen, long second) override {
+    if (key_waiting(screen)) return true;
+    clock_ = std::max(clock_, second);
+    return false;
+  }
+  void wait_until(const Screen& screen, long second) override {
+    shown = screen;
+    clock_ = std::max(clock_, second);
+  }
+  void discard_keys() override {
+    while (!keys_.empty() && keys_.front() != pause) keys_.pop_front();
+    if (!keys_.empty()) keys_.pop_front();
+  }
   void show(const Screen& screen) override { shown = screen; }
   long clock_seconds() override { return clock_++; }
-  void run_command_processor() override { ++command_processor_runs; }
+  std::optional<std::string> run_command_processor() override {
+    ++command_processor_runs;
+    return command_processor_failure;
+  }
 
   int command_processor_runs = 0;
+  // What run_command_processor reports.
+  std::optional<std::string> command_processor_failure;
   // The screen as it was at the last key read or key test.
   Screen shown;
 

@@ -1,5 +1,6 @@
 #include "program/main_menu.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,7 @@
 #include "screens/rifle_information.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/keys.h"
 #include "screens/toolkit.h"
 #include "screens/help_screens.h"
@@ -146,7 +148,11 @@ void shell_escape() {
   con.background(colour::black);
   con.text_colour(colour::light_grey);
   con.clear();
-  con.run_command_processor();
+  if (auto failure = con.run_command_processor()) {
+    const size_t line_end = std::min(failure->find('\n'), failure->size());
+    show_message(cp437(failure->substr(0, line_end)),
+                 cp437(failure->substr(std::min(line_end + 1, failure->size())) + " Hit any key to continue..."));
+  }
   con.text_colour(colour::white);
   con.background(colour::blue);
 }

@@ -26,8 +26,9 @@ void show_title() {
   con.text_colour(colour::light_grey);
   long t0 = con.clock();
   flush_keys();
+  // Until a key is waiting or the clock has moved on by more than three seconds.
   for (;;) {
-    if (con.key_waiting()) break;
+    if (con.wait_for_key(t0 + 4)) break;
     long t1 = con.clock();
     if (t1 > t0 + 3) break;
   }

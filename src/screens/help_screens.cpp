@@ -1,9 +1,7 @@
 #include "screens/help_screens.h"
 
-#include <chrono>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -75,14 +73,11 @@ constexpr HelpScreen charge_help{"CHARGE CALCULATOR HELP SCREEN", 5, 20, charge_
                                  " Hit any key to return to charge calculator", 25};
 
 // Waits until the clock shows more than its first reading plus one (one to
-// two seconds) without reading any key. key_waiting() itself waits a little
-// when nothing is pending; with a key pending it answers at once, so sleep.
+// two seconds) without reading any key.
 void help_pause() {
   Console& con = console();
   const long t0 = con.clock();
-  while (con.clock() <= t0 + 1) {
-    if (con.key_waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  while (con.clock() <= t0 + 1) con.wait_until(t0 + 2);
 }
 
 void show_help(const HelpScreen& help) {

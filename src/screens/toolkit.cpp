@@ -101,10 +101,7 @@ std::string edit_field(const std::string& text, int row, int column, int max_len
   }
 }
 
-void flush_keys() {
-  Console& con = console();
-  while (con.key_waiting()) con.read_key();
-}
+void flush_keys() { console().discard_keys(); }
 
 void draw_title_box(std::string_view title, int left_column, int right_column) {
   draw_box(2, 4, left_column, right_column, style::box.text, style::box.background);

@@ -1,8 +1,15 @@
-// Terminal events: resizing, an 8-colour terminal, Ctrl-C.
+// Terminal events: resizing, an 8-colour terminal, Ctrl-C, a terminal that
+// goes away, terminals the program cannot use, plain character sets.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "e2e/e2e_helpers.h"
@@ -16,6 +23,109 @@ const char* size_notice = "VELOCITRA II needs a terminal of 80 x 25.";
 std::filesystem::file_time_type age_startup(const std::string& dir) {
   std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
   return std::filesystem::last_write_time(dir + "/start.up");
+}
+
+// A process that has ended, reaped or not, runs no more.
+bool process_gone(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && line.size() > name_end + 2 && line[name_end + 2] == 'Z';
+}
+
+bool gone_within(int pid, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!process_gone(pid)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+int first_child_of(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int child = -1;
+  children >> child;
+  return child;
+}
+
+// The program on a pseudo-terminal of 80 x 25 driven directly, for keys
+// closer together than tmux can send them. Output is searched as it comes.
+class PtyProgram {
+ public:
+  explicit PtyProgram(const std::string& dir) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (::chdir(dir.c_str()) != 0) _exit(126);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LANG", "C.UTF-8", 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::execl(VELOCITRA_BINARY, VELOCITRA_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~PtyProgram() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  void type(char key) {
+    if (::write(master_, &key, 1) != 1) {
+      // The program has gone; the test's waits say so.
+    }
+  }
+  // Reads output until the text has come; false after the time limit.
+  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (output_.find(text, searched_) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+    searched_ = output_.find(text, searched_) + text.size();
+    return true;
+  }
+  // The exit status, or -1 when it has not ended in time.
+  int wait_exit(std::chrono::milliseconds limit = 10s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      wait_for("\x01never\x01", 20ms);  // keeps the output flowing
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  size_t searched_ = 0;
+};
+
+// Polls the screen without a pause, so that the moment it appears is known closely.
+std::chrono::steady_clock::time_point when_shown(TmuxSession& t, const std::string& text) {
+  auto end = std::chrono::steady_clock::now() + 10s;
+  while (t.capture().find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+  }
+  return std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -187,6 +297,193 @@ TEST(TerminalE2E, ACLocaleDrawsBoxesWithTheTerminalsLineDrawingSet) {
   // Shift-out, then the title box's corner and lines in the line-drawing set.
   std::string with_charset = run_command("tmux -L " + t.socket() + " capture-pane -p -e -t 0");
   EXPECT_NE(with_charset.find("\x0elqqqqqqqqqq"), std::string::npos) << with_charset;
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, HangUpDuringTheShellEscapeEndsTheProgram) {
+  // Run directly, the program is told of the hang-up by SIGHUP. Run from a
+  // shell, the signal goes to that shell and to the command processor only,
+  // and the program learns of it from the terminal itself.
+  for (bool run_from_a_shell : {false, true}) {
+    std::string dir = make_run_folder();
+    auto old_time = age_startup(dir);
+    TmuxSession t(dir, "", "", "tmux-256color", run_from_a_shell ? "true" : "");
+    to_main_screen(t);
+    const int pid = run_from_a_shell ? first_child_of(t.pid()) : t.pid();
+    ASSERT_GT(pid, 0);
+    t.send("s");
+    t.send("-l 'echo shell-is''-here'");
+    t.send("Enter");
+    ASSERT_TRUE(t.wait_for("shell-is-here")) << run_from_a_shell;
+    run_command("tmux -L " + t.socket() + " kill-server");
+    EXPECT_TRUE(gone_within(pid, 2s)) << run_from_a_shell;
+    if (!process_gone(pid)) ::kill(pid, SIGKILL);
+    EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(TerminalE2E, HangUpWithoutAControllingTerminalEndsTheProgram) {
+  std::string dir = make_run_folder();
+  // In a session of its own the program has no controlling terminal, so no
+  // SIGHUP comes: the terminal's end of input must end it.
+  TmuxSession t(dir, "", "setsid -w");
+  to_main_screen(t);
+  const int pid = first_child_of(t.pid());
+  ASSERT_GT(pid, 0);
+  run_command("tmux -L " + t.socket() + " kill-server");
+  EXPECT_TRUE(gone_within(pid, 2s));
+  if (!process_gone(pid)) ::kill(pid, SIGKILL);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
+  struct Case {
+    const char* env;
+    const char* term;
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "dumb", "2>err.txt", "velocitra: TERM=dumb is a terminal type that cannot move the cursor\n"},
+      {"", "no-such-terminal", "2>err.txt", "velocitra: TERM=no-such-terminal is not a terminal type known here\n"},
+      {"env -u TERM", "tmux-256color", "2>err.txt",
+       "velocitra: TERM is not set, so the terminal's type is unknown; set TERM (for example TERM=xterm-256color)\n"},
+      {"", "tmux-256color", ">out.txt 2>err.txt",
+       "velocitra: standard output is not a terminal; the full screen needs one\n"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = make_run_folder();
+    auto old_time = age_startup(dir);
+    {
+      TmuxSession t(dir, c.args, c.env, c.term, "echo $? > status.txt");
+      for (int i = 0; i < 500 && read_bytes(dir + "/status.txt").empty(); ++i) std::this_thread::sleep_for(10ms);
+      EXPECT_EQ(t.capture().find(title_line), std::string::npos) << c.says;
+    }
+    EXPECT_EQ(read_bytes(dir + "/status.txt"), "1\n") << c.says;
+    EXPECT_EQ(read_bytes(dir + "/err.txt"), c.says);
+    EXPECT_EQ(read_bytes(dir + "/out.txt"), "") << c.says;
+    EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time) << c.says;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(TerminalE2E, RefusesToStartWithoutATerminal) {
+  const char* ways[] = {
+      "TERM=xterm-256color timeout 5 " VELOCITRA_BINARY " </dev/null >out.txt 2>err.txt",
+      "TERM=xterm-256color timeout 5 setsid -w " VELOCITRA_BINARY " </dev/null >out.txt 2>err.txt",
+  };
+  for (const char* way : ways) {
+    std::string dir = make_run_folder();
+    auto old_time = age_startup(dir);
+    EXPECT_EQ(run_command("cd " + dir + " && " + way + "; echo $?"), "1\n") << way;
+    EXPECT_EQ(read_bytes(dir + "/err.txt"), "velocitra: standard input is not a terminal; the full screen needs one\n");
+    EXPECT_EQ(read_bytes(dir + "/out.txt"), "");
+    EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(TerminalE2E, ShellNamedWithoutAPathIsFoundAndOneThatCannotRunIsReported) {
+  std::string dir = make_run_folder();
+  {
+    TmuxSession t(dir, "", "SHELL=sh");
+    to_main_screen(t);
+    t.send("s");
+    t.send("-l 'echo found''-in-path'");
+    t.send("Enter");
+    ASSERT_TRUE(t.wait_for("found-in-path"));
+    t.send("-l exit");
+    t.send("Enter");
+    ASSERT_TRUE(t.wait_for(menu_line));
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+  {
+    TmuxSession t(dir, "", "SHELL=/no/such/shell");
+    to_main_screen(t);
+    t.send("s");
+    ASSERT_TRUE(t.wait_for("Cannot run the shell /no/such/shell:"));
+    EXPECT_NE(t.capture().find("No such file or directory. Hit any key to continue..."), std::string::npos);
+    t.send("x");
+    ASSERT_TRUE(t.wait_for(menu_line));
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, AKeyJustAfterTheTitleAppearsEndsItAndTheMenuDiscardsIt) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir);
+  auto shown = when_shown(t, title_line);
+  std::this_thread::sleep_for(5ms);
+  t.send("g");  // would open the graphs message if it reached the menu
+  ASSERT_TRUE(t.wait_for(menu_line));
+  // Well before the title would have ended by itself.
+  EXPECT_LT(std::chrono::steady_clock::now() - shown, 2500ms);
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, AKeyRepeatingEvery10MsDoesNotHoldTheTitle) {
+  std::string dir = make_run_folder();
+  PtyProgram program(dir);
+  std::atomic<bool> typing{true};
+  // x does nothing at the menu.
+  std::thread typist([&] {
+    while (typing) {
+      program.type('x');
+      std::this_thread::sleep_for(10ms);
+    }
+  });
+  const bool title_shown = program.wait_for(title_line);
+  auto shown = std::chrono::steady_clock::now();
+  // The main screen's last line, drawn once the title has ended.
+  const bool main_screen = program.wait_for("Select a function by hitting the letter highlighted", 6s);
+  auto ended = std::chrono::steady_clock::now();
+  typing = false;
+  typist.join();
+  ASSERT_TRUE(title_shown);
+  ASSERT_TRUE(main_screen);
+  EXPECT_LT(ended - shown, 3s);
+  program.type('q');
+  EXPECT_EQ(program.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, ACLocaleDrawsShadowsInTheLineDrawingSetsHalfTone) {
+  std::string dir = make_run_folder();
+  // xterm's line-drawing set has no full block: curses alone would put '#'.
+  TmuxSession t(dir, "", "LANG=C LC_ALL=C", "xterm-256color");
+  to_main_screen(t);
+  t.capture();
+  EXPECT_EQ(t.line(3).substr(17), "x  .308 Win. Spitzer Boat Tail  150 Grain  xaa");
+  EXPECT_EQ(t.line(5), "                   " + std::string(44, 'a'));
+  std::string with_charset = run_command("tmux -L " + t.socket() + " capture-pane -p -e -t 0");
+  EXPECT_NE(with_charset.find("\x0e" + std::string(44, 'a')), std::string::npos) << with_charset;
+  EXPECT_EQ(t.capture().find('#'), std::string::npos);
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, MonochromeTerminalSetsRowsBelowTheLineOfSightApart) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", "", "vt100");
+  to_main_screen(t);
+  auto cells = t.capture_cells();
+  // Rows 8 to 10 lie below the line of sight (cyan), row 11 above it (white).
+  for (int row : {8, 9, 10, 13}) EXPECT_FALSE(cells[static_cast<size_t>(row - 1)][7].bold) << row;
+  for (int row : {11, 12}) EXPECT_TRUE(cells[static_cast<size_t>(row - 1)][7].bold) << row;
+  EXPECT_EQ(cells[10][7].ch, "5");
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);

@@ -54,7 +54,7 @@ std::string make_run_folder(bool with_startup) {
 }
 
 TmuxSession::TmuxSession(const std::string& dir, const std::string& args, const std::string& env,
-                         const std::string& term, const std::string& then) {
+                         const std::string& term, const std::string& then, int rows) {
   socket_ = "velocitra-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++session_counter);
   // A shell that goes on after the program must not be stopped by the
   // program's Ctrl-C; the program sets its own handler.
@@ -62,7 +62,7 @@ TmuxSession::TmuxSession(const std::string& dir, const std::string& args, const 
                         (then.empty() ? "exec " : "") +
                         "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term + " SHELL=/bin/sh " + env + " " +
                         quote(VELOCITRA_BINARY) + " " + args + (then.empty() ? "" : "; " + then);
-  tmux("-f /dev/null new-session -d -x 80 -y 25 " + quote(command) + " \\; set -g escape-time 0" +
+  tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " " + quote(command) + " \\; set -g escape-time 0" +
        " \\; set -g remain-on-exit on \\; set -g default-terminal " + term);
 }
 

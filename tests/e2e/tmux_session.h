@@ -17,8 +17,9 @@ class TmuxSession {
   // Starts the program in dir with the arguments and extra environment
   // ("NAME=value" words).
   // With then, the shell runs that command after the program ends.
+  // The terminal has 80 columns and the given rows.
   TmuxSession(const std::string& dir, const std::string& args = "", const std::string& env = "",
-              const std::string& term = "tmux-256color", const std::string& then = "");
+              const std::string& term = "tmux-256color", const std::string& then = "", int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -66,6 +66,19 @@ TEST_F(MainMenu, GraphsAndShellEscapeReturnToTheMainScreen) {
   EXPECT_EQ(terminal_.command_processor_runs, 2);
 }
 
+TEST_F(MainMenu, AShellThatCannotBeRunIsReportedInABox) {
+  terminal_.command_processor_failure = "Cannot run the shell nosuch:\nNo such file or directory.";
+  terminal_.add_keys({'x'});
+  shell_escape();
+  // Shown on the cleared black screen, centred in the message box.
+  EXPECT_EQ(terminal_.shown.text(13, 26, 28), "Cannot run the shell nosuch:");
+  EXPECT_EQ(terminal_.shown.text(14, 13, 53), "No such file or directory. Hit any key to continue...");
+  EXPECT_EQ(terminal_.shown.cell(20, 40).bg, colour::black);
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(con_.screen().attribute().fg, colour::white);
+  EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
+}
+
 TEST_F(MainMenu, GraphsMessage) {
   terminal_.add_keys({'x'});
   graphs_message();

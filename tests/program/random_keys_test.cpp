@@ -2,6 +2,7 @@
 // crash or get stuck, and every data file must stay whole records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,9 +41,16 @@ class RandomTerminal : public Terminal {
     return random_key();
   }
   bool key_waiting(const Screen&) override { return std::uniform_int_distribution<int>(0, 3)(rng_) == 0; }
+  bool wait_for_key(const Screen& screen, long second) override {
+    if (key_waiting(screen)) return true;
+    clock_ = std::max(clock_, second);
+    return false;
+  }
+  void wait_until(const Screen&, long second) override { clock_ = std::max(clock_, second); }
+  void discard_keys() override {}
   void show(const Screen&) override {}
   long clock_seconds() override { return clock_++; }
-  void run_command_processor() override {}
+  std::optional<std::string> run_command_processor() override { return std::nullopt; }
 
   long keys_sent = 0;
   bool spent() const { return budget_ <= 0; }
