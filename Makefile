@@ -83,9 +83,10 @@ bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELOCITRA_TESTS=OFF -DVELOCITRA_BENCH=ON \
 	  $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/velocitra_bench --figures=$(BENCH_BUILD)/micro.figures
+	@rm -f $(BENCH_BUILD)/*.figures $(BENCH_BUILD)/*.details
+	$(BENCH_BUILD)/velocitra_bench --figures=$(BENCH_BUILD)/micro.figures --details=$(BENCH_BUILD)/micro.details
 	$(BENCH_BUILD)/velocitra_terminal_bench $(BENCH_BUILD)/velocitra examples/start.up \
-	  $(BENCH_BUILD)/terminal.figures
+	  $(BENCH_BUILD)/terminal.figures $(BENCH_BUILD)/terminal.details
 	@echo; cat $(BENCH_BUILD)/micro.figures $(BENCH_BUILD)/terminal.figures
 
 install: build

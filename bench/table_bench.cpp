@@ -2,13 +2,16 @@
 // it, beside its floor (the same arithmetic as a bare loop, the per-table
 // constants computed once); the point-blank search for a typical and the
 // slowest load; the main screen drawn onto the grid.
-// With --figures=FILE, writes "name: value unit" lines of the medians there.
+// With --figures=FILE and --details=FILE, writes the fastest times there as
+// "name: value unit" lines: the table and the searches, then the others.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,6 +28,11 @@
 #include "support/fixture_loads.h"
 
 namespace {
+
+// The fastest repetition: on a shared machine other work only ever adds time.
+void with_fastest(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
 std::vector<TableRow> program_table() {
   set_zero_drop();
@@ -75,25 +83,25 @@ void table(benchmark::State& state) {
   make_current(mountain_load());
   for (auto _ : state) benchmark::DoNotOptimize(program_table());
 }
-BENCHMARK(table);
+BENCHMARK(table)->Apply(with_fastest);
 
 void table_floor(benchmark::State& state) {
   make_current(mountain_load());
   for (auto _ : state) benchmark::DoNotOptimize(floor_table());
 }
-BENCHMARK(table_floor);
+BENCHMARK(table_floor)->Apply(with_fastest);
 
 void pbr_typical(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(point_blank_search(3000, 0.4, 1.5, big_game_radius));
 }
-BENCHMARK(pbr_typical);
+BENCHMARK(pbr_typical)->Apply(with_fastest);
 
 // The slowest of a sweep of velocity 1000-4500 ft/s, BC 0.1-1.0, sight
 // 0.1-3 in and both radii: no zero below 450 yards reaches the radius.
 void pbr_worst(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(point_blank_search(4500, 1.0, 0.1, big_game_radius));
 }
-BENCHMARK(pbr_worst);
+BENCHMARK(pbr_worst)->Apply(with_fastest);
 
 void main_screen_draw(benchmark::State& state) {
   make_current(mountain_load());
@@ -106,17 +114,17 @@ void main_screen_draw(benchmark::State& state) {
   }
   set_console(nullptr);
 }
-BENCHMARK(main_screen_draw);
+BENCHMARK(main_screen_draw)->Apply(with_fastest);
 
-// Keeps the median of each benchmark's repetitions, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
+// Keeps the fastest of each benchmark's repetitions, in microseconds.
+class FastestReporter : public benchmark::ConsoleReporter {
  public:
-  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  std::map<std::string, double> median_us;
+  FastestReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  std::map<std::string, double> fastest_us;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        median_us[run.run_name.function_name] =
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        fastest_us[run.run_name.function_name] =
             run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
             benchmark::GetTimeUnitMultiplier(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
@@ -126,11 +134,12 @@ class MedianReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string figures;
+  std::string figures, details;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg.starts_with("--figures=")) figures = arg.substr(10);
+    else if (arg.starts_with("--details=")) details = arg.substr(10);
     else args.push_back(argv[i]);
   }
   // A floor that computes something else would measure nothing.
@@ -142,26 +151,28 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Repetitions in random order, with their median reported: on a shared
-  // machine a table and its floor then see the same load.
-  static char repetitions[] = "--benchmark_repetitions=5";
+  // Short repetitions in random order: a table and its floor see the same load.
+  static char repetitions[] = "--benchmark_repetitions=10";
+  static char min_time[] = "--benchmark_min_time=0.1";
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
   static char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+  args.insert(args.begin() + 1, {repetitions, min_time, interleaving, aggregates});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  MedianReporter reporter;
+  FastestReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (figures.empty()) return 0;
-
-  FILE* out = std::fopen(figures.c_str(), "w");
-  if (!out) {
-    std::fprintf(stderr, "velocitra_bench: cannot write %s\n", figures.c_str());
-    return 1;
-  }
-  for (const char* name : {"table", "table_floor", "pbr_typical", "pbr_worst"})
-    std::fprintf(out, "%s_us: %.3f us\n", name, reporter.median_us[name]);
-  return std::fclose(out) == 0 ? 0 : 1;
+  auto write = [&](const std::string& path, std::initializer_list<const char*> names) {
+    if (path.empty()) return true;
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out)
+      for (const char* name : names) std::fprintf(out, "%s_us: %.3f us\n", name, reporter.fastest_us[name]);
+    if (out && std::fclose(out) == 0) return true;
+    std::fprintf(stderr, "velocitra_bench: cannot write %s\n", path.c_str());
+    return false;
+  };
+  bool written = write(figures, {"table", "table_floor", "pbr_typical", "pbr_worst"});
+  written = write(details, {"main_screen_draw"}) && written;
+  return written ? 0 : 1;
 }

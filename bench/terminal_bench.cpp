@@ -5,8 +5,9 @@
 //    echoes a key;
 //  - wake-ups a second while idle (voluntary context switches in /proc);
 //  - bytes and write(2) calls per redraw, counted with strace.
-// Prints details, then writes "name: value unit" lines to FIGURES.
-// Usage: velocitra_terminal_bench VELOCITRA START_UP FIGURES
+// Prints them, and writes them as "name: value unit" lines: the main figures
+// to FIGURES, the others to DETAILS.
+// Usage: velocitra_terminal_bench VELOCITRA START_UP FIGURES DETAILS
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -250,7 +251,7 @@ void count_writes(const std::string& log, std::vector<Redraw>& redraws) {
     std::string call;
     if (!(fields >> when >> call)) continue;
     if (call.rfind("write(", 0) != 0 && call.rfind("writev(", 0) != 0) continue;
-    if (line.find("</dev/pts/") == std::string::npos) continue;
+    if (line.find("</dev/pts/") == std::string::npos && line.find("</dev/tty") == std::string::npos) continue;
     size_t equals = line.rfind(") = ");
     if (equals == std::string::npos) continue;
     long written = std::atol(line.c_str() + equals + 4);
@@ -394,19 +395,29 @@ int measure_all(char** argv) {
   for (const Redraw& r : redraws) std::printf("  %s: %ld bytes in %ld writes\n", r.what, r.bytes, r.writes);
 
   FILE* figures = std::fopen(argv[3], "w");
-  if (!figures) fail(std::string("cannot write ") + argv[3]);
+  FILE* details = std::fopen(argv[4], "w");
+  if (!figures || !details) fail(std::string("cannot write ") + (figures ? argv[4] : argv[3]));
   std::fprintf(figures, "exec_to_title_ms: %.2f ms\n", median(title_ms));
   std::fprintf(figures, "bare_process_ms: %.2f ms\n", median(bare_ms));
   std::fprintf(figures, "key_to_main_ms: %.2f ms\n", median(key_ms));
   std::fprintf(figures, "idle_wakeups_per_s: %.2f wakeups/s\n", menu_per_s);
   std::fprintf(figures, "redraw_bytes: %ld bytes\n", redraws[0].bytes);
   std::fprintf(figures, "redraw_writes: %ld writes\n", redraws[0].writes);
+  std::fprintf(details, "key_echo_ms: %.2f ms\n", median(echo_ms));
+  std::fprintf(details, "title_pause_wakeups: %.0f wakeups\n", title_wakeups);
+  std::fprintf(details, "editor_wakeups_per_s: %.2f wakeups/s\n", editor_per_s);
+  std::fprintf(details, "help_pause_wakeups: %.0f wakeups\n", help_wakeups);
+  std::fprintf(details, "redraw_unchanged_bytes: %ld bytes\n", redraws[1].bytes);
+  std::fprintf(details, "redraw_unchanged_writes: %ld writes\n", redraws[1].writes);
+  std::fprintf(details, "redraw_one_field_bytes: %ld bytes\n", redraws[2].bytes);
+  std::fprintf(details, "redraw_one_field_writes: %ld writes\n", redraws[2].writes);
+  if (std::fclose(details) != 0) fail(std::string("cannot write ") + argv[4]);
   return std::fclose(figures) == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: velocitra_terminal_bench VELOCITRA START_UP FIGURES\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: velocitra_terminal_bench VELOCITRA START_UP FIGURES DETAILS\n");
     return 2;
   }
   try {

@@ -14,9 +14,10 @@ ctest --test-dir "$asan" --output-on-failure -j "$jobs" -L unit --output-junit u
 attribute() {
   sed -n "s/.*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p" "$1" | head -1
 }
-# "passed failed skipped" of a report; a missing report counts as one failure.
+# "passed failed skipped" of a report; a missing report, or one without any
+# test, counts as one failure.
 counts() {
-  if [ -r "$1" ]; then
+  if [ -r "$1" ] && [ "$(attribute "$1" tests)" -gt 0 ]; then
     tests=$(attribute "$1" tests) failures=$(attribute "$1" failures)
     skipped=$(($(attribute "$1" skipped) + $(attribute "$1" disabled)))
     echo $((tests - failures - skipped)) "$failures" "$skipped"
