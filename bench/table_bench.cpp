@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "load/conversions.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
+#include "load/units.h"
 #include "platform/scripted_terminal.h"
 #include "program/main_menu.h"
 #include "screens/ballistics_table.h"
@@ -34,49 +36,50 @@ void with_fastest(benchmark::internal::Benchmark* b) {
   b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-std::vector<TableRow> program_table() {
+using Table = std::array<TableRow, 11>;
+
+Table program_table() {
   set_zero_drop();
-  std::vector<TableRow> rows;
-  for (double x : table_ranges(current_load.step_yards)) rows.push_back(table_row(x));
+  Table rows{};
+  size_t n = 0;
+  for (double x : table_ranges(current_load.step_yards)) rows.at(n++) = table_row(x);
   return rows;
 }
 
 // The program's table arithmetic, operation for operation, with everything
 // that does not depend on the range taken out of the loop.
-std::vector<TableRow> floor_table() {
+Table floor_table() {
   const CurrentLoad& load = current_load;
   const double v = load.corrected_velocity;
-  double k = 0.0001143 / load.corrected_bc;
-  if (!(v > 2600)) k = k * 1.097112861;
-  const double cos_theta = std::cos(real_number(load.elevation_angle) / 57.2957);
-  const double wind = std::sin(load.wind_angle_deg / 57.295780490442965) * (load.wind_speed_mph * 17.6);
+  double k = units::drag_fast / load.corrected_bc;
+  if (!(v > units::drag_threshold_fps)) k = k * 1.097112861;
+  const double cos_theta = std::cos(real_number(load.elevation_angle) / units::hill_degrees_per_radian);
+  const double wind = std::sin(load.wind_angle_deg / units::degrees_per_radian) * (load.wind_speed_mph * 17.6);
   const double sight = load.sight_height_in;
   const double zero = load.zero_range_yd;
 
   const double vw = v + load.wind_component_fps;
   const double ez = std::exp(3 * k * zero);
   const double tz = (ez - 1) / (k * vw);
-  const double zero_drop = -(1 + 2 * std::sqrt(vw / ez / vw)) * 64.32 * tz * tz;
+  const double zero_drop = -(1 + 2 * std::sqrt(vw / ez / vw)) * units::drop_factor * tz * tz;
 
-  std::vector<TableRow> rows;
-  for (double x : table_ranges(load.step_yards)) {
-    TableRow r{};
+  Table rows{};
+  for (int i = 0; i <= 10; ++i) {
+    const double x = i * static_cast<double>(load.step_yards);
+    TableRow& r = rows[static_cast<size_t>(i)];
     r.range = x;
     const double e = std::exp(3 * k * x);
     r.velocity = v / e;
-    r.energy = r.velocity * r.velocity * load.bullet_weight_gr / 7000 / 32.174 / 2;
+    r.energy = r.velocity * r.velocity * load.bullet_weight_gr / units::grains_per_pound / units::gravity / 2;
     r.time = (e - 1) / (k * v);
-    r.drop = -(1 + 2 * std::sqrt(r.velocity / v)) * 64.32 * r.time * r.time;
+    r.drop = -(1 + 2 * std::sqrt(r.velocity / v)) * units::drop_factor * r.time * r.time;
     r.path = r.drop * cos_theta - sight + (sight - zero_drop) * x / zero;
     r.drift = wind * (r.time - 3 * x / v);
-    rows.push_back(r);
   }
   return rows;
 }
 
-bool same_bits(const std::vector<TableRow>& a, const std::vector<TableRow>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TableRow)) == 0;
-}
+bool same_bits(const Table& a, const Table& b) { return std::memcmp(a.data(), b.data(), sizeof(Table)) == 0; }
 
 // Every correction at work: short barrel, altitude, quartering wind, uphill.
 void table(benchmark::State& state) {
@@ -167,7 +170,9 @@ int main(int argc, char** argv) {
     if (path.empty()) return true;
     FILE* out = std::fopen(path.c_str(), "w");
     if (out)
-      for (const char* name : names) std::fprintf(out, "%s_us: %.3f us\n", name, reporter.fastest_us[name]);
+      for (const char* name : names)
+        if (auto found = reporter.fastest_us.find(name); found != reporter.fastest_us.end())
+          std::fprintf(out, "%s_us: %.3f us\n", name, found->second);
     if (out && std::fclose(out) == 0) return true;
     std::fprintf(stderr, "velocitra_bench: cannot write %s\n", path.c_str());
     return false;
