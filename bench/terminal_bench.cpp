@@ -23,7 +23,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -107,6 +106,7 @@ class Pty {
     if (pid_ < 0) fail("cannot open a pseudo-terminal");
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
+      signal(SIGPIPE, SIG_DFL);
       setenv("TERM", terminal_type, 1);
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
@@ -136,7 +136,10 @@ class Pty {
     if (poll(&p, 1, ms) <= 0) return false;
     char buffer[65536];
     ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      ended_ = true;  // the program and every other holder of the terminal are gone
+      return false;
+    }
     bytes_ += static_cast<size_t>(n);
     visible_.add(buffer, static_cast<size_t>(n));
     return true;
@@ -150,6 +153,7 @@ class Pty {
       bool all = std::all_of(markers.begin(), markers.end(),
                              [&](const std::string& m) { return text().find(m, from) != std::string::npos; });
       if (all) return Clock::now();
+      if (ended_) fail(std::string("the program ended before ") + what + "; it showed: " + text());
       if (Clock::now() > deadline) fail(std::string("timed out waiting for ") + what);
       read_for(50);
     }
@@ -167,7 +171,8 @@ class Pty {
   // Reads while time passes, so that output never blocks the program.
   void idle(int ms) {
     auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) read_for(static_cast<int>(ms_between(Clock::now(), end)) + 1);
+    while (Clock::now() < end)
+      if (!read_for(static_cast<int>(ms_between(Clock::now(), end)) + 1) && ended_) fail("the program ended early");
   }
 
   // Waits for the program to end by itself, at most ms milliseconds.
@@ -198,6 +203,7 @@ class Pty {
   int master_ = -1;
   Clock::time_point started_;
   size_t bytes_ = 0;
+  bool ended_ = false;
   VisibleText visible_;
 };
 
