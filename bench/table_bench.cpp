@@ -38,6 +38,7 @@ void with_fastest(benchmark::internal::Benchmark* b) {
 
 using Table = std::array<TableRow, 11>;
 
+// The table as the main screen computes it (draw_table_rows).
 Table program_table() {
   set_zero_drop();
   Table rows{};
@@ -49,7 +50,7 @@ Table program_table() {
 // The program's table arithmetic, operation for operation, with everything
 // that does not depend on the range taken out of the loop.
 Table floor_table() {
-  const CurrentLoad& load = current_load;
+  const Load& load = current_load;
   const double v = load.corrected_velocity;
   double k = units::drag_fast / load.corrected_bc;
   if (!(v > units::drag_threshold_fps)) k = k * 1.097112861;
