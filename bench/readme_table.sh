@@ -1,0 +1,29 @@
+#!/bin/sh
+# Prints the README's performance table from the figures of the last
+# `make bench` (in build-bench/, or the folder given).
+# Usage: bench/readme_table.sh [BENCH_BUILD]
+set -eu
+dir=${1:-build-bench}
+cat "$dir/micro.figures" "$dir/micro.details" "$dir/terminal.figures" "$dir/terminal.details" | awk '
+  { sub(/:$/, "", $1); v[$1] = $2 }
+  function ratio(a, b) { return b > 0 ? sprintf("%.1f ×", a / b) : "–" }
+  END {
+    print "| figure | this run | against |"
+    print "|---|---|---|"
+    printf "| `table_us`: one eleven-row table as the main screen computes it (every correction at work) | %.2f µs | %s `table_floor_us`, the same arithmetic as a bare loop: %.2f µs |\n",
+      v["table_us"], ratio(v["table_us"], v["table_floor_us"]), v["table_floor_us"]
+    printf "| `pbr_typical_us`: point-blank search, 3000 ft/s, BC .400, sight 1.5 in, big game | %.1f µs | |\n",
+      v["pbr_typical_us"]
+    printf "| `pbr_worst_us`: the slowest of the sweep, 4500 ft/s, BC 1.0, sight 0.1 in, big game | %.1f µs | |\n",
+      v["pbr_worst_us"]
+    printf "| `exec_to_title_ms`: start to the title screen drawn | %.2f ms | %s `bare_process_ms`, start to the first byte of `tput clear`: %.2f ms |\n",
+      v["exec_to_title_ms"], ratio(v["exec_to_title_ms"], v["bare_process_ms"]), v["bare_process_ms"]
+    printf "| `key_to_main_ms`: a key at the title to the main screen drawn | %.2f ms | %s a bare process echoing a key: %.2f ms |\n",
+      v["key_to_main_ms"], ratio(v["key_to_main_ms"], v["key_echo_ms"]), v["key_echo_ms"]
+    printf "| `idle_wakeups_per_s`: wake-ups a second idle at the main menu | %.1f | %.1f a second in an editor; %d over the title pause, %d over 2.5 s of a help screen |\n",
+      v["idle_wakeups_per_s"], v["editor_wakeups_per_s"], v["title_pause_wakeups"], v["help_pause_wakeups"]
+    printf "| `redraw_bytes`, `redraw_writes`: the main screen first drawn, from the title | %d bytes in %d writes | return from an editor with nothing changed: %d bytes in %d writes; with one field changed: %d bytes in %d writes |\n",
+      v["redraw_bytes"], v["redraw_writes"], v["redraw_unchanged_bytes"], v["redraw_unchanged_writes"],
+      v["redraw_one_field_bytes"], v["redraw_one_field_writes"]
+    printf "| one main screen drawn onto the grid (no terminal) | %.1f µs | |\n", v["main_screen_draw_us"]
+  }'
