@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "load/corrections.h"
 #include "load/load_record.h"
 #include "screens/parameters.h"
-#include "screens/ballistics_table.h"
 #include "screens/table_output.h"
 #include "load/trajectory.h"
 #include "screens/calculators/bc_calculator.h"
@@ -30,36 +28,11 @@
 #include "screens/toolkit.h"
 #include "screens/help_screens.h"
 #include "platform/program_exit.h"
+#include "program/main_screen.h"
 #include "program/startup.h"
 #include "program/title.h"
 
 namespace {
-
-struct HotLetter {
-  int row;
-  int column;
-  const char* letter;
-};
-
-constexpr HotLetter hot_letters[] = {
-    {21, 6, "E"},  {21, 15, "L"}, {21, 21, "P"}, {21, 29, "r"}, {21, 35, "F"}, {21, 45, "o"},
-    {21, 50, "D"}, {21, 63, "u"}, {21, 69, "h"}, {22, 7, "Z"},  {22, 14, "B"}, {22, 18, "C"},
-    {22, 31, "G"}, {22, 41, "a"}, {22, 47, "m"}, {22, 54, "S"}, {22, 63, "i"}, {22, 69, "Q"},
-};
-
-void draw_menu_box() {
-  Console& con = console();
-  draw_box(20, 23, 3, 76, colour::yellow, colour::light_grey);
-  put_text(" Environ, Load, Param, Print, File,  Recoil, Database, Groups, Charge", 21, align::centre,
-           colour::black, colour::light_grey);
-  put_text("Zero, PBR, Coefficient, Graphs, Lead, Compare, System, Rifle, Quit", 22, align::centre,
-           colour::black, colour::light_grey);
-  con.text_colour(colour::light_red);
-  con.background(colour::light_grey);
-  for (const auto& h : hot_letters) con.write_at(h.column, h.row, h.letter);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-}
 
 [[noreturn]] void quit_from_menu() {
   if (!save_startup()) {
@@ -102,33 +75,14 @@ bool run_menu_key(int k) {
 
 }  // namespace
 
-void draw_main_screen() {
-  Console& con = console();
-  con.clear();
-  draw_box(2, 4, 18, 61, colour::yellow, colour::light_grey);
-  char title[80];
-  std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
-                current_load.bullet_weight.c_str());
-  put_text(title, 3, align::centre, colour::red, colour::light_grey);
-  con.text_colour(colour::yellow);
-  con.background(colour::blue);
-  con.write_at(3, 7, "   RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT   \n");
-  con.text_colour(colour::yellow);
-  con.background(colour::blue);
-  con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
-  con.text_colour(colour::white);
-  draw_table_rows(8);
-}
-
 void main_menu() {
   Console& con = console();
   for (;;) {
     flush_keys();
     draw_menu_box();
-    con.text_colour(colour::white);
-    con.background(colour::blue);
-    while (!run_menu_key(con.read_key())) con.text_colour(colour::white);
-    con.text_colour(colour::white);
+    con.set_style(style::normal);
+    while (!run_menu_key(con.read_key())) con.text_colour(style::normal.text);
+    con.text_colour(style::normal.text);
     draw_main_screen();
   }
 }
@@ -145,16 +99,15 @@ void graphs_message() {
 
 void shell_escape() {
   Console& con = console();
-  con.background(colour::black);
-  con.text_colour(colour::light_grey);
+  // The command processor starts on the plain colours of a text console.
+  con.set_style({colour::light_grey, colour::black});
   con.clear();
   if (auto failure = con.run_command_processor()) {
     const size_t line_end = std::min(failure->find('\n'), failure->size());
     show_message(cp437(failure->substr(0, line_end)),
                  cp437(failure->substr(std::min(line_end + 1, failure->size())) + " Hit any key to continue..."));
   }
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 void run_program(int argc, char** argv) {

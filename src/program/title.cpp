@@ -13,16 +13,20 @@ constexpr const char* title_rows[4] = {
     "▀▄▀ █   █   █ █ █   █  █  █ █ █▀█    █ █",
     " ▀  █▄▄ █▄▄ █▄█ █▄▄ █  █  █ █ █ █    █ █",
 };
+
+// The title screen's own colours, used nowhere else.
+constexpr Style logo{colour::cyan, colour::red};
+constexpr Style version{colour::yellow, colour::red};
 }  // namespace
 
 void show_title() {
   Console& con = console();
-  con.background(colour::red);
+  con.background(logo.background);
   con.clear();
-  con.text_colour(colour::cyan);
+  con.set_style(logo);
   for (int i = 0; i < 4; ++i) con.write_at(10, 3 + i, cp437(title_rows[i]));
-  con.text_colour(colour::yellow);
-  con.write_at(10, 7, "32 BIT OS/2 VERSION - Build 0.3f");
+  // The original's platform and build line, kept on purpose.
+  con.write_at(10, 7, version, "32 BIT OS/2 VERSION - Build 0.3f");
   con.text_colour(colour::light_grey);
   long t0 = con.clock();
   flush_keys();
@@ -32,5 +36,5 @@ void show_title() {
     long t1 = con.clock();
     if (t1 > t0 + 3) break;
   }
-  con.background(colour::blue);
+  con.background(style::normal.background);
 }

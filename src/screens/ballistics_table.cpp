@@ -5,7 +5,6 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
-#include "console/colours.h"
 #include "console/console.h"
 
 namespace {
@@ -25,14 +24,13 @@ std::vector<double> table_ranges(int step_yards) {
 void draw_table_rows(int first_row) {
   Console& con = console();
   set_zero_drop();
-  con.text_colour(colour::white);
   int row = first_row;
   for (double x : table_ranges(current_load.step_yards)) {
     TableRow r = table_row(x);
-    con.text_colour(colour::white);
     double path = r.path;
+    // A path within a thousandth of the line of sight shows as 0.00, not -0.00.
     if (path >= -0.001 && path <= 0.001) path = 0;
-    if (path < 0) con.text_colour(colour::cyan);
+    con.set_style(path < 0 ? style::below_sight : style::normal);
     write_in_row(5, row, format_text("%4.0f      %4.0f       %4.0f       %4.3f", {x, r.velocity, r.energy, r.time}));
     write_in_row(48, row, format_text("%6.2f", {r.drop}));
     write_in_row(57, row, format_text("%6.2f", {path}));

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screens/toolkit.h"
@@ -83,16 +82,15 @@ void help_pause() {
 void show_help(const HelpScreen& help) {
   Console& con = console();
   help_frame();
-  put_text(help.title, 3, align::centre, colour::blue, colour::light_grey);
-  con.background(colour::red);
-  con.text_colour(colour::yellow);
+  put_text(help.title, 3, align::centre, style::help_title);
+  con.set_style(style::help_key);
   for (const HelpLine& line : help.lines) con.write_at(help.key_column, line.row, cp437(line.key));
-  con.text_colour(colour::white);
+  con.set_style(style::help_text);
   for (const HelpLine& line : help.lines) con.write_at(help.description_column, line.row, line.description);
-  put_text(help.footer, help.footer_row, align::centre, colour::blue, colour::light_grey);
+  put_text(help.footer, help.footer_row, align::centre, style::help_title);
   help_pause();
   con.read_key();
-  con.background(colour::blue);
+  con.background(style::normal.background);
 }
 
 }  // namespace

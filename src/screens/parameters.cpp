@@ -8,7 +8,6 @@
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "load/units.h"
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screens/toolkit.h"
@@ -93,7 +92,7 @@ void show_parameters() {
   }
   if (print_choice(return_hint)) print_parameters();
   con.clear();
-  con.text_colour(colour::white);
+  con.text_colour(style::normal.text);
 }
 
 void print_parameters() {

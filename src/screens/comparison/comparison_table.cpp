@@ -7,7 +7,6 @@
 #include "load/load_record.h"
 #include "screens/ballistics_table.h"
 #include "load/trajectory.h"
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screens/toolkit.h"
@@ -69,31 +68,30 @@ void show_comparison() {
   const Load& two = comparison_load;
   con.clear();
   draw_title_box("COMPARE TWO LOADS");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
   con.write_at(1, 7, header + "\n\r");
   con.write(rule + "\n\r");
   int row = 9;
   for (double x : table_ranges(one.step_yards)) {
     ComparisonRow r = comparison_row(x);
-    con.text_colour(colour::white);
+    con.set_style(style::normal);
     write_in_row(5, row, row_frame);
     write_value(8, row, "%-4.0f", x);
     write_value(15, row, "%4.0f", r.velocity1);
     write_value(29, row, "%4.0f", r.energy1);
     write_value(43, row, "%6.2f", r.path1);
     write_value(60, row, "%5.2f", r.drift1);
-    con.text_colour(colour::yellow);
+    con.set_style(style::second);
     write_value(22, row, "%4.0f", r.velocity2);
     write_value(36, row, "%4.0f", r.energy2);
     write_value(51, row, "%6.2f", r.path2);
     write_value(68, row, "%5.2f", r.drift2);
     ++row;
   }
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
+  // Only load 1's name is followed by a blank: the screen's own layout, kept on purpose.
   write_in_row(1, 21, format_text("   Load 1 - %s ", {one.cartridge_name}));
   write_in_row(42, 21, format_text(weight_and_bc, {one.bullet_weight_gr, one.corrected_bc}));
-  con.text_colour(colour::yellow);
+  con.set_style(style::second);
   write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
   write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.corrected_bc}));
   if (print_choice(return_hint)) print_comparison();
