@@ -21,7 +21,6 @@ std::string Console::read_line(int max_length) {
     if (k == key::backspace) {
       if (!line.empty()) {
         line.pop_back();
-        // Step back, blank the cell, step back again.
         int col = screen_.cursor_column() - 1;
         int row = screen_.cursor_row();
         if (col < 1) { col = Screen::cols; --row; }

@@ -39,11 +39,12 @@ constexpr HelpLine main_lines[] = {
     {18, "G  -------", "Display a graph of path, drop and wind drift."},
     {19, "A  -------", "Calculate how much to lead a moving target."},
     {20, "M  -------", "Compare the ballistics of two loads."},
-    {21, "S  -------", "Shell out to DOS."},
+    {21, "S  -------", "Shell out to DOS."},  // the original's wording, kept on purpose
     {22, "I  -------", "Create or view the rifle information attached to a load."},
     {23, "Q/ESC ----", "Quit VELOCITRA II."},
 };
 
+// "Go the the" is the original's wording, kept on purpose.
 constexpr HelpLine database_lines[] = {
     {7, "PgDn, ↓, N --", "Go to the next page in the database"},
     {8, "PgUp, ↑, P --", "Go to the previous page in the database"},
@@ -68,6 +69,7 @@ constexpr HelpScreen main_help{"BALLISTICS TABLE HELP SCREEN", 4, 16, main_lines
                                " Hit any key to return to VELOCITRA II ", 25};
 constexpr HelpScreen database_help{"DATABASE HELP SCREEN", 5, 20, database_lines,
                                    " Hit any key to return to database ", 24};
+// Unlike the others, this footer has no closing blank; kept on purpose.
 constexpr HelpScreen charge_help{"CHARGE CALCULATOR HELP SCREEN", 5, 20, charge_lines,
                                  " Hit any key to return to charge calculator", 25};
 

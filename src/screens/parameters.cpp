@@ -66,6 +66,8 @@ void show_parameters() {
   draw_title_box(load.cartridge_name);
   con.go_to(1, 7);
   std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
+  // The screen shows the lines in its own order and spacing, which differ
+  // from the printout's; both are kept on purpose.
   const std::string lines[] = {
       format_text("  Initial Muzzle Velocity:           %s     feet/second", {load.muzzle_velocity}),
       format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second", {p.corrected_velocity}),
