@@ -14,7 +14,7 @@ namespace style {
 using namespace colour;
 inline constexpr Style normal{white, blue};            // the resting colours of every screen
 inline constexpr Style value{yellow, blue};            // a confirmed value, a label in yellow
-inline constexpr Style heading{yellow, blue};          // column headings and notes on the screen
+inline constexpr Style table_head{yellow, blue};       // a table's column headings, the main screen's footer
 inline constexpr Style second{yellow, blue};           // the comparison load's figures
 inline constexpr Style title{red, light_grey};         // the text of a title box
 inline constexpr Style box{yellow, light_grey};        // the border of a title or key box

@@ -30,7 +30,7 @@ void draw_main_screen() {
   std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
                 current_load.bullet_weight.c_str());
   draw_title_box(title, 18, 61);
-  con.write_at(3, 7, style::heading,
+  con.write_at(3, 7, style::table_head,
                "   RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT   \n");
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.set_style(style::normal);
