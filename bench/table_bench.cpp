@@ -43,7 +43,8 @@ Table program_table() {
   set_zero_drop();
   Table rows{};
   size_t n = 0;
-  for (double x : table_ranges(current_load.step_yards)) rows.at(n++) = table_row(x);
+  Trajectory trajectory(current_load);
+  for (double x : table_ranges(current_load.step_yards)) rows.at(n++) = trajectory.row(x);
   return rows;
 }
 

@@ -25,8 +25,9 @@ void draw_table_rows(int first_row) {
   Console& con = console();
   set_zero_drop();
   int row = first_row;
+  Trajectory trajectory(current_load);
   for (double x : table_ranges(current_load.step_yards)) {
-    TableRow r = table_row(x);
+    TableRow r = trajectory.row(x);
     double path = r.path;
     // A path within a thousandth of the line of sight shows as 0.00, not -0.00.
     if (path >= -0.001 && path <= 0.001) path = 0;

@@ -72,8 +72,9 @@ std::string table_file_text() {
   t += separator + "\n";
   t += "RANGE     VELOC     ENERGY      TOF       DROP     PATH     DRIFT\n";
   t += separator + "\n";
+  Trajectory path(load);
   for (double x : table_ranges(load.step_yards)) {
-    TableRow r = table_row(x);
+    TableRow r = path.row(x);
     t += format_text("%3.0f      %4.2f   %4.2f    %.5f    %2.3f    %2.3f    %2.1f\n",
                      {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
   }
@@ -95,8 +96,9 @@ std::string table_printout_text() {
                    {load.altitude_band, load.elevation_angle});
   t += "      RANGE     VELOC     ENERGY      TOF       DROP       PATH     DRIFT\n\r";
   t += " " + std::string(74, '-') + "\n\r";
+  Trajectory path(load);
   for (double x : printout_ranges(load.step_yards)) {
-    TableRow r = table_row(x);
+    TableRow r = path.row(x);
     t += format_text("     %4.0f      %4.0f       %4.0f       %4.3f      %6.2f    %6.2f    %5.2f\n\r",
                      {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
   }

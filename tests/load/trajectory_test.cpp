@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
+#include "load/corrections.h"
 #include "load/load_record.h"
+#include "support/fixture_loads.h"
 
 namespace {
 
@@ -159,4 +164,73 @@ TEST_F(TrajectoryFunctions, ValuesThatCannotBeComputedAreNaN) {
   EXPECT_TRUE(std::isnan(path_at(-2, 1.5, 100, 0, -2)));  // zero range 0
   set(2800, -1e-6);  // the exponent runs out of range
   EXPECT_TRUE(std::isnan(velocity_at(2800, 1000)));
+}
+
+namespace {
+
+// The row as the per-range functions give it, with the load made active the
+// way the table and the comparison do.
+TableRow row_by_functions(const Load& load, double x) {
+  double vm = load.corrected_velocity;
+  TableRow r{};
+  r.range = x;
+  r.velocity = velocity_at(vm, x);
+  r.energy = energy_at(r.velocity, load.bullet_weight_gr);
+  r.time = time_of_flight(vm, x);
+  r.drop = drop_at(r.time, vm, r.velocity);
+  r.path = path_at(r.drop, load.sight_height_in, x, load.zero_range_yd, load.zero_drop);
+  r.drift = wind_drift(vm, x, r.time, load.wind_speed_mph, load.wind_angle_deg);
+  return r;
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_row(const TableRow& a, const TableRow& b) {
+  return same_bits(a.range, b.range) && same_bits(a.velocity, b.velocity) && same_bits(a.energy, b.energy) &&
+         same_bits(a.time, b.time) && same_bits(a.drop, b.drop) && same_bits(a.path, b.path) &&
+         same_bits(a.drift, b.drift);
+}
+
+// Every row of a load from 0 to 1000 yards, as the current load and as the
+// comparison load, and its zero drop.
+void expect_trajectory_matches_functions(const Load& load, const std::string& what) {
+  Trajectory path(load);
+  for (int active : {0, 1}) {
+    (active ? comparison_load : current_load) = load;
+    second_load_active = active;
+    EXPECT_TRUE(same_bits(path.zero_drop(), zero_drop_for(load.corrected_velocity, load.zero_range_yd))) << what;
+    for (double x = 0; x <= 1000; x += 12.5)
+      EXPECT_TRUE(same_row(path.row(x), row_by_functions(load, x))) << what << " at " << x << " yd";
+  }
+  second_load_active = 0;
+}
+
+}  // namespace
+
+TEST_F(TrajectoryFunctions, OneTrajectoryGivesTheFunctionsRowsToTheLastBit) {
+  for (const LoadTexts& texts : {example_load(), mountain_load()}) {
+    make_current(texts);
+    expect_trajectory_matches_functions(current_load, texts.cartridge_name);
+    EXPECT_TRUE(same_bits(table_row(300).path, row_by_functions(current_load, 300).path));
+  }
+  // A sweep over what a row depends on, with the loads that cannot be
+  // computed (coefficient, velocity or zero range of 0) among them.
+  for (const char* velocity : {"0", "1200", "2600", "2601", "3400", "4500"})
+    for (const char* bc : {".1", ".409", "1.0", "0"})
+      for (const char* elevation : {"0", "15", "-30", "89"})
+        for (const char* wind_angle : {"0", "45", "90", "270"})
+          for (const char* zero : {"100", "-50", "0"}) {
+            LoadTexts t = mountain_load();
+            t.muzzle_velocity = velocity;
+            t.ballistic_coefficient = bc;
+            t.elevation_angle = elevation;
+            t.wind_angle = wind_angle;
+            t.zero_range = zero;
+            Load load;
+            static_cast<LoadTexts&>(load) = t;
+            parse_load(load);
+            derive_load(load);
+            expect_trajectory_matches_functions(load, std::string(velocity) + " fps, bc " + bc + ", elevation " +
+                                                          elevation + ", wind " + wind_angle + ", zero " + zero);
+          }
 }
