@@ -43,8 +43,8 @@ int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int 
 }
 
 void derive_load(Load& load) {
-  load.wind_component_fps =
-      real_number(load.wind_speed) * units::fps_per_mph * std::cos(real_number(load.wind_angle) / units::degrees_per_radian);
+  double wind_angle = real_number(load.wind_angle) / units::degrees_per_radian;
+  load.wind_component_fps = real_number(load.wind_speed) * units::fps_per_mph * std::cos(wind_angle);
   load.corrected_velocity = real_number(load.muzzle_velocity) -
                             barrel_correction(load.muzzle_velocity, load.barrel_length_in,
                                               load.table_barrel_length_in) -

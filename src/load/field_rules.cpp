@@ -15,7 +15,8 @@ constexpr int at_most_of(std::string LoadTexts::*text) {
   throw std::logic_error("not a load field");
 }
 
-constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind, ValidRange range = {}) {
+constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind,
+                              ValidRange range = {}) {
   return {name, text, at_most_of(text), kind, range};
 }
 
@@ -53,8 +54,8 @@ std::string ValidRange::text() const {
   return "";
 }
 
-// In the editors' order of fields; the ranges are the editors' own, so a
-// value typed on the command line is judged as it would be on the screen.
+// The ranges are the editors' own, so a value given on the command line is
+// judged as it would be on the screen.
 const std::array<FieldRule, 16> field_rules = {{
     make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}),
     make_rule("temperature", &LoadTexts::temperature, FieldKind::real),
@@ -66,7 +67,8 @@ const std::array<FieldRule, 16> field_rules = {{
     make_rule("cartridge_name", &LoadTexts::cartridge_name, FieldKind::text),
     make_rule("muzzle_velocity", &LoadTexts::muzzle_velocity, FieldKind::whole, {Kind::at_least, 100, 0}),
     make_rule("bullet_diameter", &LoadTexts::bullet_diameter, FieldKind::real, {Kind::at_least, 0.177, 0}),
-    make_rule("ballistic_coefficient", &LoadTexts::ballistic_coefficient, FieldKind::real, {Kind::at_least, 0.05, 0}),
+    make_rule("ballistic_coefficient", &LoadTexts::ballistic_coefficient, FieldKind::real,
+              {Kind::at_least, 0.05, 0}),
     make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}),
     make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}),
     make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}),

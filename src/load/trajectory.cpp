@@ -11,7 +11,9 @@ int second_load_active = 0;
 namespace {
 constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 
-double elevation_radians(const Load& load) { return real_number(load.elevation_angle) / units::hill_degrees_per_radian; }
+double elevation_radians(const Load& load) {
+  return real_number(load.elevation_angle) / units::hill_degrees_per_radian;
+}
 
 // The pieces shared by the per-range functions and Trajectory, so that both
 // do exactly the same arithmetic.
@@ -70,7 +72,9 @@ double time_of_flight(double muzzle_velocity, double range) {
   return time_from(k, muzzle_velocity, growth_of(k, range));
 }
 
-double energy_at(double velocity, double weight) { return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2; }
+double energy_at(double velocity, double weight) {
+  return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2;
+}
 
 double drop_at(double time, double muzzle_velocity, double velocity) {
   if (muzzle_velocity == 0) return not_computed;

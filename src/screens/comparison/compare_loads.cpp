@@ -1,5 +1,7 @@
 #include "screens/comparison/compare_loads.h"
 
+#include <utility>
+
 #include "load/corrections.h"
 #include "load/trajectory.h"
 #include "screens/database_browser.h"
@@ -9,6 +11,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/style.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -41,15 +44,15 @@ void compare_loads() {
   } leave_inactive;
   Console& con = console();
   con.clear();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  draw_box(12, 18, 11, 68, colour::yellow, colour::light_grey);
-  put_text("You may either select a load from the database, or ", 13, align::centre, colour::red,
-           colour::light_grey);
-  put_text("enter a new load from scratch if one doesn't exist.", 14, align::centre, colour::red,
-           colour::light_grey);
-  put_text("Hit: <D> to select from the database, or", 16, align::centre, colour::red, colour::light_grey);
-  put_text("     <N> to create a new load           ", 17, align::centre, colour::red, colour::light_grey);
+  con.set_style(style::normal);
+  draw_box(12, 18, 11, 68, style::box.text, style::box.background);
+  const std::pair<int, const char*> lines[] = {
+      {13, "You may either select a load from the database, or "},
+      {14, "enter a new load from scratch if one doesn't exist."},
+      {16, "Hit: <D> to select from the database, or"},
+      {17, "     <N> to create a new load           "},
+  };
+  for (auto [row, text] : lines) put_text(text, row, align::centre, style::title.text, style::title.background);
   con.background(colour::blue);
   if (!choose_second_load()) return;
   derive_load(comparison_load);

@@ -4,7 +4,8 @@
 // ICAO standard pressure, inches of mercury, at an altitude in feet.
 double standard_pressure(double altitude_ft);
 
-// The environment editor on the current load.
+// On the current load. Derives nothing (the caller does) and clears the
+// screen on leaving.
 void edit_environment();
 // The same editor on the comparison load; with copy the current load's
 // environment texts are taken first.

@@ -64,10 +64,7 @@ bool edit_one_field(const FieldEditor& editor, const EditorField& f, Load& load)
   con.set_style(style::marker);
   if (f.long_field) con.write_at(long_marker_column, f.row, "->");
   else con.write_at(marker_column, f.row, "<-");
-  if (f.hint) {
-    con.text_colour(style::value.text);
-    con.write_at(hint_column, hint_row, f.hint(load));
-  }
+  if (f.hint) con.write_at(hint_column, hint_row, style::value, f.hint(load));
   show_value(f, load, style::field);
   edit_value(f, load);
   if (f.escape_at_once && escape_flag) return false;
