@@ -97,12 +97,16 @@ double field_number(const FieldRule& rule, std::string_view text) {
   return 0;
 }
 
+bool junk_after_number(FieldKind kind, std::string_view text) {
+  if (kind == FieldKind::text) return false;
+  auto end = kind == FieldKind::whole ? whole_number_end(text) : real_number_end(text);
+  return end && !only_blanks(text.substr(*end));
+}
+
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text) {
   if (text.size() > static_cast<size_t>(rule.at_most))
     return {FieldCheck::Outcome::too_long, "longer than " + std::to_string(rule.at_most) + " characters"};
-  if (!rule.is_number()) return {};
-  auto end = rule.kind == FieldKind::whole ? whole_number_end(text) : real_number_end(text);
-  if (end && !only_blanks(text.substr(*end)))
+  if (junk_after_number(rule.kind, text))
     return {FieldCheck::Outcome::junk, rule.kind == FieldKind::whole ? "not a whole number" : "not a number"};
   return {};
 }

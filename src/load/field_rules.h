@@ -60,3 +60,6 @@ double field_number(const FieldRule& rule, std::string_view text);
 FieldCheck check_field_text(const FieldRule& rule, std::string_view text);
 // The same without the range: length and junk only.
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text);
+// True when something other than blanks follows the number that the
+// conversion of the kind reads; false for a text with no number at all.
+bool junk_after_number(FieldKind kind, std::string_view text);

@@ -97,6 +97,14 @@ TEST(FieldRules, RefusalsNameWhatIsWrong) {
   EXPECT_EQ(check_field_text(*find_field_rule("step_distance"), "1000").reason, "longer than 3 characters");
 }
 
+TEST(FieldRules, JunkIsJudgedByTheKindOfNumber) {
+  EXPECT_TRUE(junk_after_number(FieldKind::whole, "12.5"));
+  EXPECT_FALSE(junk_after_number(FieldKind::real, "12.5 "));
+  EXPECT_TRUE(junk_after_number(FieldKind::real, "12.5.1"));
+  EXPECT_FALSE(junk_after_number(FieldKind::real, "none"));
+  EXPECT_FALSE(junk_after_number(FieldKind::text, "6,000"));
+}
+
 TEST(FieldRules, FormCheckLeavesTheRangeOut) {
   const FieldRule& altitude = *find_field_rule("altitude");
   EXPECT_TRUE(check_field_form(altitude, "20000").ok());
