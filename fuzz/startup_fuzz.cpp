@@ -1,14 +1,16 @@
-// The start-up file reader and the text conversions over arbitrary bytes.
+// The start-up file reader, the text conversions and the field checks over
+// arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/load_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  LoadValues load;
+  Load load;
   static_cast<LoadTexts&>(load) = unpack_load(bytes.substr(0, load_record_size));
   parse_load(load);
   LoadRecord again = pack_load(load);
@@ -17,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (round.*f.text != load.*f.text || (load.*f.text).size() >= f.width) __builtin_trap();
   whole_number(bytes);
   real_number(bytes);
+  for (const FieldRule& rule : field_rules) {
+    FieldCheck check = check_field_text(rule, bytes);
+    if (check.ok() != check.reason.empty()) __builtin_trap();
+  }
   return 0;
 }
