@@ -41,9 +41,7 @@ void normal_blanks(int column, int row, int count) {
 
 void draw_editor_screen(const FieldEditor& editor, Load& load) {
   Console& con = console();
-  con.background(colour::blue);
-  con.clear();
-  draw_title_box(editor.title);
+  open_titled_screen(editor.title);
   for (const EditorField& f : editor.fields) {
     std::string label = std::string("    ") + f.label;
     label.resize(value_column - 1, ' ');
@@ -70,14 +68,13 @@ bool edit_one_field(const FieldEditor& editor, const EditorField& f, Load& load)
   if (f.escape_at_once && escape_flag) return false;
   con.background(colour::blue);
   parse_load(load);
-  while (refused(f, load)) {
-    con.write_at(editor.error_column, f.row, style::error_mark, "ERROR");
-    show_value(f, load, style::field);
-    edit_value(f, load);
-    con.background(colour::blue);
-    parse_load(load);
-    normal_blanks(editor.error_column, f.row, 5);
-  }
+  edit_while_refused({editor.error_column, f.row}, [&] { return !refused(f, load); },
+                     [&] {
+                       show_value(f, load, style::field);
+                       edit_value(f, load);
+                       con.background(colour::blue);
+                       parse_load(load);
+                     });
   if (!f.long_field) normal_blanks(marker_column, f.row, 2);
   show_value(f, load, style::value);
   if (f.hint) normal_blanks(hint_column, hint_row, f.hint_blanks);
@@ -92,7 +89,7 @@ void run_field_editor(const FieldEditor& editor, Load& load) {
   draw_editor_screen(editor, load);
   for (const EditorField& f : editor.fields)
     if (!edit_one_field(editor, f, load)) break;
-  escape_flag = 0;
+  leave_screen();
   if (editor.clear_on_leave) console().clear();
 }
 
