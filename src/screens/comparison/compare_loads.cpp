@@ -52,7 +52,7 @@ void compare_loads() {
       {16, "Hit: <D> to select from the database, or"},
       {17, "     <N> to create a new load           "},
   };
-  for (auto [row, text] : lines) put_text(text, row, align::centre, style::title.text, style::title.background);
+  for (auto [row, text] : lines) put_text(text, row, align::centre, style::title);
   con.background(colour::blue);
   if (!choose_second_load()) return;
   derive_load(comparison_load);
