@@ -50,7 +50,7 @@ void derive_load(Load& load) {
                                               load.table_barrel_length_in) -
                             load.wind_component_fps;
   correct_bc(load);
-  load.zero_drop = Trajectory(load).zero_drop();
+  load.zero_drop = zero_drop_of(load);
 }
 
 void correct_bc(Load& load) { load.corrected_bc = air_corrected_bc(load); }

@@ -95,7 +95,6 @@ double wind_drift(double muzzle_velocity, double range, double time, double wind
 
 Trajectory::Trajectory(const Load& load)
     : velocity_(load.corrected_velocity),
-      wind_component_(load.wind_component_fps),
       k_(drag_constant_of(load.corrected_velocity, load.corrected_bc)),
       weight_(load.bullet_weight_gr),
       sight_height_(load.sight_height_in),
@@ -117,8 +116,12 @@ TableRow Trajectory::row(double range) const {
   return row;
 }
 
-double Trajectory::zero_drop() const { return zero_drop_with(k_, velocity_, wind_component_, zero_range_); }
 
 TableRow table_row(double range) { return Trajectory(current_load).row(range); }
 
-void set_zero_drop() { current_load.zero_drop = Trajectory(current_load).zero_drop(); }
+double zero_drop_of(const Load& load) {
+  return zero_drop_with(drag_constant_of(load.corrected_velocity, load.corrected_bc), load.corrected_velocity,
+                        load.wind_component_fps, load.zero_range_yd);
+}
+
+void set_zero_drop() { current_load.zero_drop = zero_drop_of(current_load); }

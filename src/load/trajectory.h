@@ -46,12 +46,9 @@ class Trajectory {
   explicit Trajectory(const Load& load);
   // Uses the load's zero_drop as it was when this was made.
   TableRow row(double range) const;
-  // The drop at the load's zero range, as zero_drop_for gives it.
-  double zero_drop() const;
 
  private:
   double velocity_;
-  double wind_component_;
   double k_;
   double weight_;
   double sight_height_;
@@ -64,5 +61,8 @@ class Trajectory {
 // One range of the current load's table; zero_drop must be set. A table of
 // many rows is quicker with one Trajectory.
 TableRow table_row(double range);
+// The drop at the load's zero range, as zero_drop_for gives it with the
+// load active.
+double zero_drop_of(const Load& load);
 // zero_drop of the current load.
 void set_zero_drop();

@@ -14,11 +14,15 @@ void write_in_row(int column, int row, const std::string& text) {
 }
 }  // namespace
 
-std::vector<double> table_ranges(int step_yards) {
-  if (step_yards < 1) return {0.0};
-  std::vector<double> ranges;
-  for (int i = 0; i <= 10; ++i) ranges.push_back(i * static_cast<double>(step_yards));
-  return ranges;
+TableRanges table_ranges(int step_yards) {
+  TableRanges t;
+  if (step_yards < 1) {
+    t.count = 1;  // the muzzle row, 0 yards
+    return t;
+  }
+  for (size_t i = 0; i < t.ranges.size(); ++i) t.ranges[i] = static_cast<double>(i) * step_yards;
+  t.count = t.ranges.size();
+  return t;
 }
 
 void draw_table_rows(int first_row) {

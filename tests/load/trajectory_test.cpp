@@ -198,7 +198,7 @@ void expect_trajectory_matches_functions(const Load& load, const std::string& wh
   for (int active : {0, 1}) {
     (active ? comparison_load : current_load) = load;
     second_load_active = active;
-    EXPECT_TRUE(same_bits(path.zero_drop(), zero_drop_for(load.corrected_velocity, load.zero_range_yd))) << what;
+    EXPECT_TRUE(same_bits(zero_drop_of(load), zero_drop_for(load.corrected_velocity, load.zero_range_yd))) << what;
     for (double x = 0; x <= 1000; x += 12.5)
       EXPECT_TRUE(same_row(path.row(x), row_by_functions(load, x))) << what << " at " << x << " yd";
   }
