@@ -26,6 +26,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "screens/toolkit.h"
+#include "screens/graph.h"
 #include "screens/help_screens.h"
 #include "platform/program_exit.h"
 #include "program/main_screen.h"
@@ -63,7 +64,7 @@ bool run_menu_key(int k) {
     case 'Z': zero_change_calculator(); return true;
     case 'B': point_blank_calculator(); return true;
     case 'C': bc_calculator(); correct_bc(current_load); return true;
-    case 'G': graphs_message(); return true;
+    case 'G': show_graph(); return true;
     case 'A': target_lead_screen(); return true;
     case 'M': second_load_active = 1; compare_loads(); return true;
     case 'S': shell_escape(); return true;
@@ -85,16 +86,6 @@ void main_menu() {
     con.text_colour(style::normal.text);
     draw_main_screen();
   }
-}
-
-void graphs_message() {
-  Console& con = console();
-  con.background(colour::blue);
-  con.clear();
-  con.text_colour(colour::yellow);
-  con.write_at(19, 12, "Graphics are not supported under this build");
-  con.write_at(1, 24, "Hit any key to continue...");
-  con.read_key();
 }
 
 void shell_escape() {

@@ -7,5 +7,4 @@
 void run_program(int argc, char** argv);
 // The menu loop; ends only through end_program.
 void main_menu();
-void graphs_message();
 void shell_escape();

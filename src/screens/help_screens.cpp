@@ -65,6 +65,13 @@ constexpr HelpLine charge_lines[] = {
     {10, "X/ESC -------", "Exit the Charge Calculator"},
 };
 
+constexpr HelpLine graph_lines[] = {
+    {7, "P  ----------", "Path above and below the line of sight"},
+    {8, "D  ----------", "Drop below the bore line"},
+    {9, "W  ----------", "Wind drift"},
+    {10, "Esc  --------", "Leave the graph"},
+};
+
 constexpr HelpScreen main_help{"BALLISTICS TABLE HELP SCREEN", 4, 16, main_lines,
                                " Hit any key to return to VELOCITRA II ", 25};
 constexpr HelpScreen database_help{"DATABASE HELP SCREEN", 5, 20, database_lines,
@@ -72,6 +79,7 @@ constexpr HelpScreen database_help{"DATABASE HELP SCREEN", 5, 20, database_lines
 // Unlike the others, this footer has no closing blank; kept on purpose.
 constexpr HelpScreen charge_help{"CHARGE CALCULATOR HELP SCREEN", 5, 20, charge_lines,
                                  " Hit any key to return to charge calculator", 25};
+constexpr HelpScreen graph_help{"GRAPH HELP SCREEN", 5, 20, graph_lines, " Hit any key to return to the graph ", 25};
 
 // Waits until the clock shows more than its first reading plus one (one to
 // two seconds) without reading any key.
@@ -100,3 +108,4 @@ void show_help(const HelpScreen& help) {
 void show_main_help() { show_help(main_help); }
 void show_database_help() { show_help(database_help); }
 void show_charge_help() { show_help(charge_help); }
+void show_graph_help() { show_help(graph_help); }

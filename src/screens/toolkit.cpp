@@ -178,13 +178,17 @@ void leave_screen() {
 }
 
 bool print_choice(std::string_view hint) {
+  int k = print_choice_key(hint);
+  return k == 'P' || k == 'p';
+}
+
+int print_choice_key(std::string_view hint) {
   Console& con = console();
   if (!hint.empty()) con.write_at(24, 24, style::hint, hint);
   con.write_at(67, 24, style::hint, "<<Print>>");
   con.write_at(69, 24, style::key_letter, "P");
   con.set_style(style::normal);
-  int k = con.read_key();
-  return k == 'P' || k == 'p';
+  return con.read_key();
 }
 
 void detail_or_return_choice() {

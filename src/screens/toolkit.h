@@ -67,6 +67,8 @@ void leave_screen();
 // "<<Print>>" on row 24 (with the screen's return hint at column 24 when one
 // is given), then one key: true for P or p.
 bool print_choice(std::string_view hint = {});
+// The same, giving the key read.
+int print_choice_key(std::string_view hint = {});
 // Row 24 of a result screen: " <<Detailed Information>> " or " <<Return to
 // Program>>", white on black with the D in light red. Reading the key is the
 // caller's.

@@ -79,14 +79,6 @@ TEST_F(MainMenu, AShellThatCannotBeRunIsReportedInABox) {
   EXPECT_EQ(con_.screen().attribute().bg, colour::blue);
 }
 
-TEST_F(MainMenu, GraphsMessage) {
-  terminal_.add_keys({'x'});
-  graphs_message();
-  EXPECT_EQ(terminal_.shown.text(12, 19, 43), "Graphics are not supported under this build");
-  EXPECT_EQ(terminal_.shown.text(24, 1, 26), "Hit any key to continue...");
-  EXPECT_EQ(terminal_.shown.cell(12, 19).fg, colour::yellow);
-}
-
 TEST_F(MainMenu, UnsavableStartupFileIsReported) {
   ::unlink("start.up");
   ASSERT_EQ(::mkdir("start.up", 0700), 0);  // a folder cannot be replaced by a file

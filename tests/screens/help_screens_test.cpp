@@ -30,6 +30,8 @@ const Layout layouts[] = {
     {"charge", show_charge_help, "CHARGE CALCULATOR HELP SCREEN", 5, 20, 7, 10, "P  ----------",
      "Print any number of forms then return to VELOCITRA II.", "X/ESC -------", "Exit the Charge Calculator",
      " Hit any key to return to charge calculator", 25},
+    {"graph", show_graph_help, "GRAPH HELP SCREEN", 5, 20, 7, 10, "P  ----------", "Path above and below the line of sight",
+     "Esc  --------", "Leave the graph", " Hit any key to return to the graph ", 25},
 };
 
 class HelpScreens : public ScreenTest {};

@@ -6,6 +6,7 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "screens/ballistics_table.h"
+#include "screens/graph.h"
 #include "load/trajectory.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -62,7 +63,8 @@ std::string comparison_printout_text() {
   return t;
 }
 
-void show_comparison() {
+// The table and the names, without the choice.
+static void draw_comparison() {
   Console& con = console();
   const Load& one = current_load;
   const Load& two = comparison_load;
@@ -94,7 +96,20 @@ void show_comparison() {
   con.set_style(style::second);
   write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
   write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.corrected_bc}));
-  if (print_choice(return_hint)) print_comparison();
+}
+
+void show_comparison() {
+  for (;;) {
+    draw_comparison();
+    draw_graph_choice();
+    int k = print_choice_key(return_hint);
+    if (k == 'G' || k == 'g') {
+      show_comparison_graph();
+      continue;
+    }
+    if (k == 'P' || k == 'p') print_comparison();
+    break;
+  }
   second_load_active = 0;
 }
 

@@ -17,6 +17,7 @@ struct ComparisonRow {
 ComparisonRow comparison_row(double range);
 // What print_comparison sends, before line feeds become CR LF.
 std::string comparison_printout_text();
-// The table, the print choice and one key; second_load_active is 0 after it.
+// The table, the print and graph choices and one key (after the graph the
+// table is shown again); second_load_active is 0 after it.
 void show_comparison();
 void print_comparison();
