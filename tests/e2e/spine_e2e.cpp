@@ -65,22 +65,6 @@ TEST(Spine, TitleThenMainScreenWithExactTextsAndColours) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(Spine, GraphsMessageWaitsForAKey) {
-  std::string dir = make_run_folder();
-  TmuxSession t(dir);
-  to_main_screen(t);
-  t.send("g");
-  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build"));
-  t.capture();
-  EXPECT_EQ(t.line(12).substr(18), "Graphics are not supported under this build");
-  EXPECT_EQ(t.line(24), "Hit any key to continue...");
-  t.send("x");
-  ASSERT_TRUE(t.wait_for(menu_line));
-  t.send("Q");
-  EXPECT_EQ(t.wait_exit(), 0);
-  std::filesystem::remove_all(dir);
-}
-
 TEST(Spine, QuitWritesTheStartupFileBackUnchanged) {
   for (const char* quit_key : {"q", "Q", "Escape"}) {
     std::string dir = make_run_folder();

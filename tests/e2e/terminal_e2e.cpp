@@ -206,8 +206,8 @@ TEST(TerminalE2E, AltKeysAreNotTakenAsEsc) {
   t.send("M-e");
   t.send("M-q");
   t.send("g");
-  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build"));
-  t.send("x");
+  ASSERT_TRUE(t.wait_for("<<Esc Return>>"));
+  t.send("Escape");
   ASSERT_TRUE(t.wait_for(menu_line));
   // In an editor Esc would end it before the value is typed.
   t.send("e");
@@ -281,8 +281,8 @@ TEST(TerminalE2E, CtrlSDoesNotFreezeTheScreen) {
   to_main_screen(t);
   t.send("C-s");
   t.send("g");
-  ASSERT_TRUE(t.wait_for("Graphics are not supported under this build", 3s));
-  t.send("x");
+  ASSERT_TRUE(t.wait_for("<<Esc Return>>", 3s));
+  t.send("Escape");
   ASSERT_TRUE(t.wait_for(menu_line));
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
