@@ -1,10 +1,13 @@
 // Times the graph of key G: the chart and the figures line of the path view
 // (the most work: root finding and the highest point), for the current load
 // alone and for both loads of the comparison. Goal: well under 1 ms.
-// Registers its benchmarks only; the main is the bench program's.
+// Registers its benchmarks only; the main is the bench program's, which
+// reports the fastest repetition of each.
 #include <benchmark/benchmark.h>
 
-#include "load/corrections.h"
+#include <algorithm>
+#include <vector>
+
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "screens/graph.h"
@@ -12,25 +15,28 @@
 
 namespace {
 
+// On a shared machine other work only ever adds time.
+void fastest(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 // Every correction at work, and the example load beside it.
 void both_loads() {
   make_current(mountain_load());
   set_zero_drop();
-  static_cast<LoadTexts&>(comparison_load) = example_load();
-  parse_load(comparison_load);
-  derive_load(comparison_load);
+  make_comparison(example_load());
 }
 
-void graph_path_view(benchmark::State& state) {
+void graph(benchmark::State& state) {
   both_loads();
   for (auto _ : state) {
     benchmark::DoNotOptimize(graph_chart(TrajectoryView::path, false));
     benchmark::DoNotOptimize(figures_line(current_load, TrajectoryView::path));
   }
 }
-BENCHMARK(graph_path_view);
+BENCHMARK(graph)->Apply(fastest);
 
-void graph_comparison_path_view(benchmark::State& state) {
+void graph_comparison(benchmark::State& state) {
   both_loads();
   for (auto _ : state) {
     benchmark::DoNotOptimize(graph_chart(TrajectoryView::path, true));
@@ -38,6 +44,6 @@ void graph_comparison_path_view(benchmark::State& state) {
     benchmark::DoNotOptimize(figures_line(comparison_load, TrajectoryView::path));
   }
 }
-BENCHMARK(graph_comparison_path_view);
+BENCHMARK(graph_comparison)->Apply(fastest);
 
 }  // namespace

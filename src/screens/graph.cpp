@@ -27,8 +27,9 @@ constexpr int keys_row = 24;
 
 constexpr Style axis_style{colour::cyan, colour::blue};
 constexpr Style sight_style{colour::light_red, colour::blue};
-constexpr Style first_load{colour::white, colour::blue};
-constexpr Style second_load{colour::yellow, colour::blue};
+// The comparison table's colours of the two loads.
+constexpr Style first_load = style::normal;
+constexpr Style second_load = style::second;
 constexpr Style active_choice{colour::yellow, colour::black};
 
 Style ink_style(ChartInk ink) {
@@ -117,7 +118,7 @@ void draw_graph(TrajectoryView view, bool both_loads) {
     write_clipped(41, caption_row, second_load, cp437("██ Load 2: ") + comparison_load.cartridge_name);
   } else {
     open_titled_screen(load_title());
-    write_clipped(1, caption_row, style::value, caption_of(view));
+    write_clipped(1, caption_row, style::table_head, caption_of(view));
   }
   draw_chart(graph_chart(view, both_loads));
   if (both_loads) {

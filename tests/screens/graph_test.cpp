@@ -206,9 +206,7 @@ TEST_F(Graph, BothLoadsOfTheComparisonAndBackToItsTable) {
   LoadTexts slower = example_load();
   slower.muzzle_velocity = "2400";
   slower.cartridge_name = ".308 Win. reduced load";
-  static_cast<LoadTexts&>(comparison_load) = slower;
-  parse_load(comparison_load);
-  derive_load(comparison_load);
+  make_comparison(slower);
   terminal_.add_keys({'G', 'x', 'd', key::escape, 'g', key::escape, 'q'});
   show_comparison();
   EXPECT_EQ(second_load_active, 0);
