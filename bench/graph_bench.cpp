@@ -5,8 +5,7 @@
 // reports the fastest repetition of each.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
+#include "fastest.h"
 
 #include "load/load_record.h"
 #include "load/trajectory.h"
@@ -14,11 +13,6 @@
 #include "support/fixture_loads.h"
 
 namespace {
-
-// On a shared machine other work only ever adds time.
-void fastest(benchmark::internal::Benchmark* b) {
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
 
 // Every correction at work, and the example load beside it.
 void both_loads() {
@@ -34,7 +28,7 @@ void graph(benchmark::State& state) {
     benchmark::DoNotOptimize(figures_line(current_load, TrajectoryView::path));
   }
 }
-BENCHMARK(graph)->Apply(fastest);
+BENCHMARK(graph)->Apply(with_fastest);
 
 void graph_comparison(benchmark::State& state) {
   both_loads();
@@ -44,6 +38,6 @@ void graph_comparison(benchmark::State& state) {
     benchmark::DoNotOptimize(figures_line(comparison_load, TrajectoryView::path));
   }
 }
-BENCHMARK(graph_comparison)->Apply(fastest);
+BENCHMARK(graph_comparison)->Apply(with_fastest);
 
 }  // namespace

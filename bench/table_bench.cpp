@@ -5,6 +5,8 @@
 // With --figures=FILE and --details=FILE, writes the fastest times there as
 // "name: value unit" lines: the table and the searches, then the others.
 #include <benchmark/benchmark.h>
+
+#include "fastest.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,11 +32,6 @@
 #include "support/fixture_loads.h"
 
 namespace {
-
-// The fastest repetition: on a shared machine other work only ever adds time.
-void with_fastest(benchmark::internal::Benchmark* b) {
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
 
 using Table = std::array<TableRow, 11>;
 
@@ -179,7 +176,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velocitra_bench: cannot write %s\n", path.c_str());
     return false;
   };
-  bool written = write(figures, {"table", "table_floor", "pbr_typical", "pbr_worst"});
-  written = write(details, {"main_screen_draw"}) && written;
+  bool written = write(figures, {"table", "table_floor", "pbr_typical", "pbr_worst", "graph"});
+  written = write(details, {"main_screen_draw", "graph_comparison"}) && written;
   return written ? 0 : 1;
 }
