@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculations/point_blank_search.h"
 #include "console/console.h"
 #include "load/conversions.h"
 #include "load/load_record.h"
@@ -28,7 +29,6 @@
 #include "platform/scripted_terminal.h"
 #include "program/main_menu.h"
 #include "screens/ballistics_table.h"
-#include "screens/calculators/point_blank.h"
 #include "support/fixture_loads.h"
 
 namespace {

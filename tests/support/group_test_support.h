@@ -14,3 +14,17 @@ inline const char* six_shot_lines[][2] = {{"-.5", "0.25"},    {"1", "-0.75"},  {
 inline std::string expected_report_path() {
   return (std::filesystem::path(__FILE__).parent_path() / "data" / "group_report_6_shots.prn").string();
 }
+
+// The six shots repeated up to the count, with every figure computed.
+inline ShotGroup full_group(int count) {
+  ShotGroup g;
+  g.count = count;
+  for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+    g.x[k] = six_shots[k % 6].first;
+    g.y[k] = six_shots[k % 6].second;
+  }
+  group_statistics(g);
+  running_values(g);
+  group_variations(g);
+  return g;
+}

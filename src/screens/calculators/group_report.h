@@ -7,5 +7,3 @@ class Printer;
 
 // Shows the printing notice and writes the report to the open printer.
 void print_group_report(const ShotGroup& group, Printer& printer);
-// The report itself, as written to the printer (line feeds not yet CR LF).
-std::string group_report_text(const ShotGroup& group);

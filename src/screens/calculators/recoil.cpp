@@ -1,29 +1,16 @@
 #include "screens/calculators/recoil.h"
 
-#include <cmath>
 #include <string>
 
+#include "calculations/free_recoil.h"
+#include "calculations/terminal_performance.h"
 #include "load/conversions.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
-#include "load/units.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "screens/toolkit.h"
-
-double momentum(double velocity, double weight_gr) { return velocity * weight_gr / units::grains_per_pound; }
-
-double optimum_game_weight(double weight_gr, double velocity) {
-  return 0.0000000000015012 * std::pow(weight_gr, 2.0) * std::pow(velocity, 3.0);
-}
-
-double free_recoil(double bullet_gr, double charge_gr, double velocity, double rifle_lb) {
-  double mass = bullet_gr / units::grains_per_pound + (charge_gr / units::grains_per_pound) * 1.75;
-  double p = mass * velocity;
-  static_assert(2 * units::gravity == 64.348);
-  return (p * p) / (2 * units::gravity * rifle_lb);
-}
 
 namespace {
 
