@@ -1,19 +1,22 @@
 #include "calculations/point_blank_search.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "load/units.h"
 
 PointBlankTrajectory::PointBlankTrajectory(double v, double bc, double sight_height_in)
     : velocity(v),
       drag((v > units::drag_threshold_fps ? units::drag_fast : units::drag_slow) / bc),
-      sight_height(sight_height_in) {}
+      sight_height(sight_height_in),
+      three_drag(3 * drag),
+      drag_velocity(drag * velocity) {}
 
 double PointBlankTrajectory::drop(double x) const {
-  const double k = drag;
   const double v = velocity;
-  double e = std::exp(3 * k * x);
-  double t = (e - 1) / (k * v);
+  double e = std::exp(three_drag * x);
+  double t = (e - 1) / drag_velocity;
   double r = (v / e) / v;
   return -(1 + 2 * std::sqrt(r)) * units::drop_factor * std::pow(t, 2.0);
 }
@@ -26,11 +29,44 @@ double PointBlankTrajectory::path(double x, double z) const {
 namespace {
 constexpr double search_limit = 450;  // yards
 
+// Every range the search visits is a whole yard below the limit, so each
+// drop is computed once and read back for every zero that needs it.
+class DropTable {
+ public:
+  explicit DropTable(const PointBlankTrajectory& trajectory) : trajectory_(trajectory) {}
+  double at(double x) {
+    auto i = static_cast<size_t>(x);
+    if (!known_[i]) {
+      drops_[i] = trajectory_.drop(x);
+      known_[i] = true;
+    }
+    return drops_[i];
+  }
+
+ private:
+  const PointBlankTrajectory& trajectory_;
+  std::array<double, static_cast<size_t>(search_limit)> drops_;
+  std::array<bool, static_cast<size_t>(search_limit)> known_{};
+};
+
+// The path of a rifle zeroed at one range, as PointBlankTrajectory::path
+// gives it, with the terms that stay the same for the zero taken out.
+class ZeroedPath {
+ public:
+  ZeroedPath(DropTable& drops, double sight_height, double zero)
+      : drops_(drops), sight_height_(sight_height), zero_(zero), rise_(sight_height - drops.at(zero)) {}
+  double at(double x) const { return drops_.at(x) - sight_height_ + rise_ * x / zero_; }
+
+ private:
+  DropTable& drops_;
+  double sight_height_, zero_, rise_;
+};
+
 // The range before the path first falls below the circle, from the zero on.
-double edge_of(const PointBlankTrajectory& path, double zero, double radius) {
+double edge_of(const ZeroedPath& path, double zero, double radius) {
   double x = zero;
   while (x < search_limit) {
-    if (path.path(x, zero) < -radius) break;
+    if (path.at(x) < -radius) break;
     x = x + 1;
   }
   return x - 1;
@@ -42,13 +78,15 @@ PointBlankResult point_blank_search(double velocity, double bc, double sight_hei
   if (!(std::isfinite(velocity) && velocity > 0 && std::isfinite(bc) && bc > 0 && std::isfinite(sight_height)))
     return result;
   const PointBlankTrajectory trajectory(velocity, bc, sight_height);
+  DropTable drops(trajectory);
   const double r = radius;
   double z = 100.0;
   double h = 0.0;
   while (z < search_limit) {
+    const ZeroedPath path(drops, sight_height, z);
     double x = 100;
     while (x < 0.8 * z) {
-      double p = trajectory.path(x, z);
+      double p = path.at(x);
       if (x == 100) h = p;
       if (p > r) {
         // This zero is one step too far: the one before is the answer.
@@ -57,7 +95,7 @@ PointBlankResult point_blank_search(double velocity, double bc, double sight_hei
         result.height_at_100 = h;
         result.highest_point = r;
         result.highest_range = x - 2;
-        result.max_range = edge_of(trajectory, result.zero, r);
+        result.max_range = edge_of(ZeroedPath(drops, sight_height, result.zero), result.zero, r);
         return result;
       }
       x = p < 0.75 * r ? x + 15 : x + 1;
@@ -68,16 +106,17 @@ PointBlankResult point_blank_search(double velocity, double bc, double sight_hei
   // highest point its path really has.
   result.beyond_search = true;
   result.zero = search_limit - 2;
-  result.height_at_100 = trajectory.path(100, result.zero);
-  result.highest_point = trajectory.path(0, result.zero);
+  const ZeroedPath path(drops, sight_height, result.zero);
+  result.height_at_100 = path.at(100);
+  result.highest_point = path.at(0);
   for (double x = 1; x <= result.zero; x = x + 1) {
-    double p = trajectory.path(x, result.zero);
+    double p = path.at(x);
     if (p > result.highest_point) {
       result.highest_point = p;
       result.highest_range = x;
     }
   }
   result.computed = std::isfinite(result.height_at_100) && std::isfinite(result.highest_point);
-  result.max_range = edge_of(trajectory, result.zero, r);
+  result.max_range = edge_of(path, result.zero, r);
   return result;
 }

@@ -11,6 +11,8 @@ struct PointBlankTrajectory {
   double velocity;      // V, feet per second
   double drag;          // k per foot: 0.0001143 / bc above 2600 ft/s, else 0.0001254 / bc
   double sight_height;  // inches
+  double three_drag;     // per yard
+  double drag_velocity;  // k V
   PointBlankTrajectory(double v, double bc, double sight_height_in);
   double drop(double x) const;
   double path(double x, double z) const;
