@@ -8,13 +8,14 @@
 #include "load/load_record.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
 
 bool valid_type(const std::string& text) {
   long n = whole_number(text);
-  return n != 0 && n <= 11;
+  return n != 0 && n <= 11 && !junk_after_whole(text);
 }
 
 void draw_calculator_screen() {

@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -62,7 +63,7 @@ int ask_shot_count() {
     con.background(colour::blue);
     if (escape_flag) return 0;
     long n = whole_number(text);
-    if (n >= 0 && n <= max_shots) {
+    if (n >= 0 && n <= max_shots && !junk_after_whole(text)) {
       clear_error(count_error_column, count_row);
       return static_cast<int>(n);
     }

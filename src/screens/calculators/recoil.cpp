@@ -10,6 +10,7 @@
 #include "load/trajectory.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -63,7 +64,7 @@ bool enter_weight(std::string& text, int row) {
       con.write_at(55, row, "     ");
     }
     if (escape_flag) return false;
-    if (real_number(text) != 0) break;
+    if (real_number(text) != 0 && !junk_after_real(text)) break;
     refused = true;
     con.text_colour(colour::yellow | colour::blink);
     con.write_at(55, row, "ERROR");

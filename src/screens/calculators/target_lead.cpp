@@ -8,6 +8,8 @@
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
+#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 void print_target_lead(int speed_mph) {
@@ -19,6 +21,8 @@ void print_target_lead(int speed_mph) {
 }
 
 namespace {
+
+constexpr int error_column = 60;  // row 7, after the prompt
 
 void title_box() {
   Console& con = console();
@@ -95,6 +99,13 @@ void target_lead_screen() {
   con.background(colour::blue);
   draw_input_screen(speed);
   speed = edit_field(speed, 6, 8, 2);
+  // Any speed is taken, but not one with something after its number.
+  while (!escape_flag && junk_after_whole(speed)) {
+    con.write_at(error_column, 7, style::error_mark, "ERROR");
+    con.write_at(8, 7, style::field, "    ");
+    speed = edit_field(speed, 6, 8, 2);
+    con.write_at(error_column, 7, style::normal, "     ");
+  }
   con.background(colour::blue);
   con.text_colour(colour::white);
   if (escape_flag) {

@@ -9,6 +9,7 @@
 #include "load/trajectory.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -91,6 +92,12 @@ void mark_field(int row) {
   con.write_at(50, row, "<-");
 }
 
+bool refused_zero(const std::string& text) { return real_number(text) == 0 || junk_after_real(text); }
+
+bool refused_clicks(const std::string& text) {
+  return real_number(text) == 0 || real_number(text) > 9.0 || junk_after_real(text);
+}
+
 void leave() {
   escape_flag = 0;
   console().text_colour(colour::white);
@@ -115,7 +122,7 @@ void zero_change_calculator() {
     return;
   }
   // Esc while a refused value is edited again keeps it refused.
-  while (real_number(new_zero) == 0) new_zero = edit_refused(new_zero, 8, 3);
+  while (refused_zero(new_zero)) new_zero = edit_refused(new_zero, 8, 3);
   show_confirmed(new_zero, 8);
   double present_angle = sight_angle_moa(load.sight_height_in, load.zero_drop, load.zero_range_yd);
 
@@ -125,7 +132,7 @@ void zero_change_calculator() {
     leave();
     return;
   }
-  while (real_number(clicks) == 0 || real_number(clicks) > 9.0) clicks = edit_refused(clicks, 9, 1);
+  while (refused_clicks(clicks)) clicks = edit_refused(clicks, 9, 1);
   show_confirmed(clicks, 9);
 
   con.text_colour(colour::yellow);

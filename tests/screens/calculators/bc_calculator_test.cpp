@@ -137,3 +137,16 @@ TEST_F(BcScreen, TheMenuCorrectsTheTakenCoefficientForTheAir) {
   EXPECT_EQ(current_load.ballistic_coefficient, ".418");
   EXPECT_NEAR(current_load.corrected_bc, current_load.bc_value * 1.19, 1e-9);
 }
+
+TEST_F(BcScreen, ATypeWithJunkAfterItIsRefusedLikeAnOutOfRangeType) {
+  terminal_.add_keys({'1', 'x', key::enter});
+  EXPECT_THROW(bc_calculator(), ScriptExhausted);
+  EXPECT_EQ(terminal_.shown.text(9, 45, 5), "ERROR");
+  EXPECT_EQ(colours_of(terminal_.shown.cell(9, 45)), colour::yellow | colour::blink);
+
+  terminal_.add_keys({'1', 'x', key::enter, '1', ' ', key::enter, 'y'});
+  bc_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(text(9, 45, 5), "     ");
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+}

@@ -232,3 +232,15 @@ TEST_F(ChargeCalculator, ShortBarrelHasNoPressureFromTheTable) {
   EXPECT_NE(row_text(13), "     Expected muzzle velocity:       not calculated");
   EXPECT_EQ(row_text(14), "     Estimated chamber pressure:     beyond the pressure table");
 }
+
+TEST_F(ChargeCalculator, AMeasurementWithJunkAfterItIsAskedAgain) {
+  terminal_.add_keys({ScriptedTerminal::pause, 'i'});
+  type_entries({"10g", "10.0"});
+  type_entries({example.begin() + 1, example.end()});
+  terminal_.add_keys({'r'});
+  charge_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(field(7), "10.00");
+  EXPECT_EQ(field(8), "66.00");
+  EXPECT_EQ(row_text(20), "    Use 43.1 grains of IMR 4064/4320/4895.");
+}

@@ -85,6 +85,8 @@ TEST_F(GroupCalculator, CountRules) {
       {"ten", {'1', '0', enter}, false, "10", false, 10},
       {"5 and a blank", {'5', ' ', enter}, false, "5 ", false, 5},
       {"50 refused, then 05", {'5', enter, '0', '5', enter}, false, "05", false, 5},
+      {"junk after the count", {'5', 'x', enter, esc}, true, "5x", true, 0},
+      {"junk refused, then 05", {'5', '.', enter, '0', '5', enter}, false, "05", false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

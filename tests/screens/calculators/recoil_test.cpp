@@ -121,3 +121,21 @@ TEST_F(RecoilScreen, AbsurdValuesShowNoGarbage) {
   EXPECT_EQ(text(17, 54, 10), " --- pound");
   EXPECT_EQ(row_text(12).size(), 52u);
 }
+
+TEST_F(RecoilScreen, WeightsWithJunkAfterThemAreRefusedLikeZero) {
+  use_velocity("2800", "24", "24");
+  type("50gr");
+  EXPECT_THROW(recoil_screen(), ScriptExhausted);
+  EXPECT_EQ(terminal_.shown.text(7, 55, 5), "ERROR");
+
+  type("50gr");
+  type("50.0 ");
+  type("8lb");
+  type("8   ");
+  terminal_.add_keys({'x'});
+  recoil_screen();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(text(7, 55, 5), "     ");
+  EXPECT_EQ(text(8, 55, 5), "     ");
+  EXPECT_EQ(text(10, 7, 65), " Free Recoil of this Rifle/load combination is 17.5 foot/pounds. ");
+}

@@ -112,3 +112,28 @@ TEST_F(LeadScreen, ALoadWithoutATrajectoryShowsNoFigures) {
   EXPECT_TRUE(shows(con_.screen(), 10, 5, "  Lead target   ---      at   50  yards  "));
   EXPECT_TRUE(shows(con_.screen(), 14, 47, "0     Ballistic Coef"));
 }
+
+TEST_F(LeadScreen, ASpeedWithJunkAfterItIsMarkedAndEditedAgain) {
+  terminal_.add_text("5m");
+  terminal_.add_keys({key::enter});
+  EXPECT_THROW(target_lead_screen(), ScriptExhausted);
+  EXPECT_TRUE(shows(terminal_.shown, 7, 60, "ERROR"));
+  EXPECT_EQ(colours_of(terminal_.shown.cell(7, 60)), colour::yellow | colour::blink);
+  EXPECT_EQ(terminal_.shown.cell(7, 60).bg, colour::blue);
+  EXPECT_EQ(terminal_.shown.cell(7, 9).bg, colour::black) << "edited again in white on black";
+
+  escape_flag = 0;
+  terminal_.add_text("5m");
+  terminal_.add_keys({key::enter, '5', ' ', key::enter, 'x'});
+  target_lead_screen();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_TRUE(shows(con_.screen(), 7, 1, " Target moving across line of sight at 5  miles/hour"));
+
+  // Esc while it is edited again leaves, as on the first entry.
+  terminal_.add_text("5m");
+  terminal_.add_keys({key::enter, key::escape});
+  target_lead_screen();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(escape_flag, 0);
+  EXPECT_TRUE(shows(con_.screen(), 12, 4, "   Animal")) << "no result screen";
+}

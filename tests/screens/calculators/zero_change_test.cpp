@@ -148,3 +148,18 @@ TEST_F(ZeroScreen, ALoadWithoutATrajectoryGivesNoFigures) {
   EXPECT_EQ(text(11, 9, 67), " No usable result: check the load's values and the new zero range. ");
   EXPECT_EQ(row_text(12), "");
 }
+
+TEST_F(ZeroScreen, ARangeWithJunkAfterItIsRefusedLikeZero) {
+  type("20x");
+  EXPECT_THROW(zero_change_calculator(), ScriptExhausted);
+  EXPECT_EQ(terminal_.shown.text(8, 50, 7), "<-ERROR");
+
+  type("20x");
+  type("200");
+  type("4");
+  terminal_.add_keys({'x'});
+  zero_change_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(text(8, 35, 3), "200");
+  EXPECT_EQ(text(11, 9, 61), " For this change of 1.76 MOA, adjust your scope  7 clicks up ");
+}
