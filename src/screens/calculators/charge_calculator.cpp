@@ -148,13 +148,32 @@ Texts read_inputs() {
   return t;
 }
 
+// Writes the text at the cursor; what does not fit before column 80 goes on
+// at column 1 of the next row, broken between words.
+void write_wrapped(const std::string& text) {
+  Console& con = console();
+  const size_t room = static_cast<size_t>(Screen::cols - con.screen().cursor_column() + 1);
+  const size_t cut = text.size() <= room ? std::string::npos : text.rfind(' ', room);
+  if (cut == std::string::npos) {
+    con.write(text);
+    return;
+  }
+  const int row = con.screen().cursor_row();
+  con.write(text.substr(0, cut));
+  con.go_to(1, row + 1);
+  con.write(text.substr(cut + 1));
+}
+
 void show_result(const ChargeResult& r) {
   Console& con = console();
   con.background(colour::blue);
   if (!r.powder) {
     // At the cursor, just after the barrel length.
     con.text_colour(colour::yellow);
-    con.write(r.powder_space > 0 ? no_powder : no_space);
+    if (r.powder_space > 0)
+      con.write(no_powder);  // runs on into the next row wherever column 80 falls, as it always has
+    else
+      write_wrapped(no_space);
   } else {
     con.text_colour(colour::white);
     con.write_at(2, 18, "CALCULATED LOAD OF IMR CANISTER POWDER");

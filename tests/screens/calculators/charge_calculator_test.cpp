@@ -244,3 +244,17 @@ TEST_F(ChargeCalculator, AMeasurementWithJunkAfterItIsAskedAgain) {
   EXPECT_EQ(field(8), "66.00");
   EXPECT_EQ(row_text(20), "    Use 43.1 grains of IMR 4064/4320/4895.");
 }
+
+TEST_F(ChargeCalculator, NoPowderSpaceMessageBreaksBetweenWords) {
+  terminal_.add_keys({ScriptedTerminal::pause, 'i'});
+  type_entries({"56.0", "56.0"});
+  type_entries({example.begin() + 2, example.end()});
+  terminal_.add_keys({'r'});
+  charge_calculator();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_EQ(text(16, 51, 30), "24.0No powder space left in   ");
+  EXPECT_EQ(row_text(17), "the case, check your measurements");
+  EXPECT_EQ(colours_of(cell(17, 1)), 14);
+  EXPECT_EQ(cell(17, 1).bg, 1);
+  EXPECT_EQ(text(24, 14, 26), " <<Detailed Information>> ");
+}
