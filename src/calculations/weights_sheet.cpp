@@ -38,6 +38,7 @@ std::string weights_sheet_text() {
   std::string s = line_ends(1);
   s += "                  <<< WEIGHTS AND MEASURES SHEET >>>" + line_ends(4);
   s += "Make sure all of your measurements are to 3 decimal places and your" + line_ends(1);
+  // "grain.n" is the sheet's own text, kept on purpose.
   s += "weights are to the nearest 1/10th of a grain.n" + line_ends(3);
   for (int i = 0; i < 10; ++i) s += entry_lines[i] + line_ends(i == 9 ? 7 : 2);
   s += "NOTE 1 - Boat-tail bullets..." + line_ends(3);

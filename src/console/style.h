@@ -26,6 +26,10 @@ inline constexpr Style error_mark{yellow | blink, blue};  // "ERROR" beside a re
 inline constexpr Style hint{white, black};             // the return hint and choices on row 24
 inline constexpr Style key_letter{light_red, black};   // the letter of a choice on row 24
 inline constexpr Style question{red, light_grey};      // a yes/no question on row 24
+inline constexpr Style result{red, light_grey};        // a calculator's result, a note in a box
+inline constexpr Style box_list{blue, light_grey};     // a list or table inside a box
+inline constexpr Style heading{light_red, blue};       // a heading on the blue ground
+inline constexpr Style caption{cyan, blue};            // a caption or column heading in cyan
 inline constexpr Style below_sight{cyan, blue};        // table rows below the line of sight
 inline constexpr Style help_title{blue, light_grey};   // help screens: title and footer
 inline constexpr Style help_key{yellow, red};          // help screens: the key column

@@ -8,8 +8,8 @@
 #include "load/format_text.h"
 #include "calculations/powder_charge.h"
 #include "screens/calculators/weights_sheet.h"
-#include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "console/keys.h"
 #include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
@@ -85,8 +85,7 @@ std::string fitted(int column, const char* format, double number, const char* te
 
 void draw_title(const char* title) {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   con.clear();
   draw_title_box(title);
 }
@@ -95,21 +94,18 @@ void draw_introduction() {
   Console& con = console();
   draw_title("CALCULATE POWDER CHARGE");
   flush_keys();
-  con.text_colour(colour::yellow);
+  con.set_style(style::value);
   for (int i = 0; i < 8; ++i) con.write_at(1, 7 + i, intro_lines[i]);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   for (int i = 0; i < 3; ++i) con.write_at(1, 16 + i, caution_lines[i]);
-  draw_box(20, 22, 3, 76, colour::yellow, colour::light_grey);
-  con.background(colour::light_grey);
-  con.text_colour(colour::black);
-  con.write_at(8, 21, "   Print forms, Input information, One form then input, Exit");
-  con.text_colour(colour::light_red);
+  draw_box(20, 22, 3, 76, style::box.text, style::box.background);
+  con.write_at(8, 21, style::box_text, "   Print forms, Input information, One form then input, Exit");
+  con.set_style(style::box_key);
   con.write_at(11, 21, "P");
   con.write_at(24, 21, "I");
   con.write_at(43, 21, "O");
   con.write_at(65, 21, "x");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 // Edits one field until its value is accepted; Esc counts as Enter with
@@ -119,13 +115,10 @@ void edit_until_accepted(Texts& t, int field) {
   auto& text = t[static_cast<size_t>(field)];
   const int max_length = fields[field].max_length;
   do {
-    con.text_colour(colour::yellow);
-    con.background(colour::blue);
+    con.set_style(style::value);
     text = edit_field(text, 6 + field, 50, max_length);
     escape_flag = 0;
-    con.text_colour(colour::yellow);
-    con.background(colour::blue);
-    con.write_at(51, 7 + field, text);
+    con.write_at(51, 7 + field, style::value, text);
   } while (!accepted(t, field));
 }
 
@@ -133,9 +126,9 @@ Texts read_inputs() {
   Console& con = console();
   draw_title("CALCULATE POWDER CHARGE");
   Texts t;
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   for (int i = 0; i < field_count; ++i) con.write_at(1, 7 + i, fields[i].prompt);
-  con.text_colour(colour::yellow);
+  con.set_style(style::value);
   for (int i = 0; i < field_count; ++i) {
     t[static_cast<size_t>(i)] = fields[i].initial;
     con.write_at(51, 7 + i, fields[i].initial);
@@ -166,19 +159,16 @@ void write_wrapped(const std::string& text) {
 
 void show_result(const ChargeResult& r) {
   Console& con = console();
-  con.background(colour::blue);
   if (!r.powder) {
     // At the cursor, just after the barrel length.
-    con.text_colour(colour::yellow);
+    con.set_style(style::value);
     if (r.powder_space > 0)
       con.write(no_powder);  // runs on into the next row wherever column 80 falls, as it always has
     else
       write_wrapped(no_space);
   } else {
-    con.text_colour(colour::white);
-    con.write_at(2, 18, "CALCULATED LOAD OF IMR CANISTER POWDER");
-    con.text_colour(colour::yellow);
-    con.write_at(5, 20, fitted(5, "Use %4.1f grains of %s", r.charge, r.powder->text));
+    con.write_at(2, 18, style::normal, "CALCULATED LOAD OF IMR CANISTER POWDER");
+    con.write_at(5, 20, style::value, fitted(5, "Use %4.1f grains of %s", r.charge, r.powder->text));
   }
   detail_or_return_choice();
 }
@@ -211,19 +201,14 @@ void show_details(const ChargeInputs& in, const ChargeResult& r) {
       detail("     Estimated chamber pressure:     ", "%5.0f c.u.p", r.pressure, no_pressure),
   };
   constexpr int rows[] = {7, 8, 9, 11, 12, 13, 14};
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   for (int i = 0; i < 7; ++i) con.write_at(1, rows[i], lines[i]);
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(22, 24, " Hit any key to return to program ");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.write_at(22, 24, style::question, " Hit any key to return to program ");
+  con.set_style(style::normal);
 }
 
 void leave() {
-  console().text_colour(colour::white);
-  console().background(colour::blue);
+  console().set_style(style::normal);
   escape_flag = 0;
 }
 

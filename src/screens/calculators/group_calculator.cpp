@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
@@ -26,27 +27,23 @@ void draw_input_screen() {
   Console& con = console();
   con.clear();
   draw_title_box("GROUP CALCULATOR");
-  draw_box(20, 23, 5, 75, colour::yellow, colour::light_grey);
-  put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, colour::red,
-           colour::light_grey);
-  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, colour::red, colour::light_grey);
-  con.text_colour(colour::cyan);
-  con.write_at(3, count_row, "How many shots in this group?");
-  con.text_colour(colour::white);
+  draw_box(20, 23, 5, 75, style::box.text, style::box.background);
+  const Style note = style::result;
+  put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, note.text,
+           note.background);
+  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, note.text, note.background);
+  con.write_at(3, count_row, style::caption, "How many shots in this group?");
+  con.set_style(style::normal);
 }
 
 void show_error(int column, int row) {
   Console& con = console();
-  con.text_colour(colour::yellow | colour::blink);
-  con.background(colour::blue);
-  con.write_at(column, row, "ERROR");
-  con.text_colour(colour::white);
+  con.write_at(column, row, style::error_mark, "ERROR");
+  con.set_style(style::normal);
 }
 
 void clear_error(int column, int row) {
-  Console& con = console();
-  con.background(colour::blue);
-  con.write_at(column, row, "     ");
+  console().write_at(column, row, style::normal, "     ");
 }
 
 // The number of shots, 1 to 10; 0 when the calculator is to end. A count
@@ -55,12 +52,9 @@ int ask_shot_count() {
   Console& con = console();
   std::string text = "00";
   for (;;) {
-    con.text_colour(colour::white);
-    con.background(colour::black);
-    con.write_at(39, count_row, "    ");
+    con.write_at(39, count_row, style::field, "    ");
     text = edit_field(text, count_row - 1, 39, 2);
-    con.text_colour(colour::white);
-    con.background(colour::blue);
+    con.set_style(style::normal);
     if (escape_flag) return 0;
     long n = whole_number(text);
     if (n >= 0 && n <= max_shots && !junk_after_whole(text)) {
@@ -75,23 +69,18 @@ int ask_shot_count() {
 void draw_shot_label(int k) {
   Console& con = console();
   int row = 8 + k;
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(1, row, std::string(80, ' '));
-  con.text_colour(colour::yellow);
-  con.write_at(3, row, format_text("Shot %d", {k}));
-  con.text_colour(colour::white);
+  con.write_at(1, row, style::normal, std::string(80, ' '));
+  con.write_at(3, row, style::value, format_text("Shot %d", {k}));
+  con.set_style(style::normal);
   con.write(" - Enter X Coord:");
   con.write_at(41, row, "Enter Y Coord:");
 }
 
 void show_entered(int column, int row, const std::string& line) {
   Console& con = console();
-  con.background(colour::blue);
-  con.write_at(column, row, seven_cells);
-  con.text_colour(colour::yellow);
-  con.write_at(column + 1, row, line);
-  con.text_colour(colour::white);
+  con.write_at(column, row, style::normal, seven_cells);
+  con.write_at(column + 1, row, style::value, line);
+  con.set_style(style::normal);
 }
 
 // Shot k's row drawn again, and the row below that a long line ran on into.
@@ -101,8 +90,7 @@ void redraw_shot_rows(int k, int count, const std::string& x_line) {
   if (k < count) {
     draw_shot_label(k + 1);
   } else {
-    console().background(colour::blue);
-    console().write_at(1, 9 + k, std::string(80, ' '));
+    console().write_at(1, 9 + k, style::normal, std::string(80, ' '));
   }
 }
 
@@ -114,9 +102,7 @@ double read_coordinate(int k, int count, int column, const std::string& x_line, 
   int row = 8 + k;
   bool refused = false;
   for (;;) {
-    con.text_colour(colour::white);
-    con.background(colour::black);
-    con.write_at(column, row, seven_cells);
+    con.write_at(column, row, style::field, seven_cells);
     con.go_to(column + 1, row);
     line = con.read_line(coordinate_length);
     double value = real_number(line);
@@ -144,27 +130,27 @@ void enter_shots(ShotGroup& group) {
 
 void show_summary(const ShotGroup& g) {
   Console& con = console();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   con.clear();
   draw_title_box("SUMMARY OF GROUP");
-  con.text_colour(colour::yellow);
-  con.write_at(1, 8, "Entire Group:");
-  put_text(center_line(g) + "\n\r", 10, align::left, colour::white, colour::blue);
-  put_text(spread_line(g) + "\n\r", 11, align::left, colour::white, colour::blue);
-  put_text(size_line(g) + "\n\r", 12, align::left, colour::white, colour::blue);
+  con.write_at(1, 8, style::value, "Entire Group:");
+  put_text(center_line(g) + "\n\r", 10, align::left, style::normal.text, style::normal.background);
+  put_text(spread_line(g) + "\n\r", 11, align::left, style::normal.text, style::normal.background);
+  put_text(size_line(g) + "\n\r", 12, align::left, style::normal.text, style::normal.background);
+  // The first-shots blocks run on from the cursor, as the lines above leave it.
   if (g.count > 3) {
-    con.text_colour(colour::yellow);
+    con.set_style(style::value);
     con.write("\n\rFirst three shots:\n\r\n\r");
-    con.text_colour(colour::white);
+    con.set_style(style::normal);
     con.write(centered_line(g.first3_y, g.first3_x) + "\n\r");
     con.write(format_text("  First three shots went into %2.3f inches on centers.", {g.first3_size}) + "\n\r");
   }
   if (g.count > 5) {
-    con.text_colour(colour::yellow);
+    con.set_style(style::value);
     con.write("\n\rFirst five shots:\n\r\n\r");
-    con.text_colour(colour::white);
+    con.set_style(style::normal);
     con.write(centered_line(g.first5_y, g.first5_x) + "\n\r");
+    // No full stop here, unlike the first three: the screen's own text, kept on purpose.
     con.write(format_text("  First five shots went into %2.3f inches on centers", {g.first5_size}));
   }
   detail_or_return_choice();
@@ -172,28 +158,24 @@ void show_summary(const ShotGroup& g) {
 
 void show_detailed(const ShotGroup& g) {
   Console& con = console();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   con.clear();
   draw_title_box("DETAILED GROUP INFORMATION");
-  con.text_colour(colour::cyan);
-  con.write_at(1, 7, "         Shot      Vert. Px     Horiz. Px.     Center of Gp.     Gp. Size\n\r");
-  con.text_colour(colour::white);
-  con.write_at(1, 8, std::string(8, ' ') + std::string(66, '\xDF') + "\n\r");
+  con.write_at(1, 7, style::caption, "         Shot      Vert. Px     Horiz. Px.     Center of Gp.     Gp. Size\n\r");
+  con.write_at(1, 8, style::normal, std::string(8, ' ') + std::string(66, '\xDF') + "\n\r");
   for (int k = 0; k < g.count; ++k) {
     int row = 9 + k;
-    con.text_colour(colour::yellow);
-    con.write_at(10, row, format_text("Shot %d - ", {k + 1}));
-    con.text_colour(colour::white);
+    con.write_at(10, row, style::value, format_text("Shot %d - ", {k + 1}));
+    con.set_style(style::normal);
     con.write_at(22, row, format_text("%3.2f", {g.y[k]}));
     con.write_at(36, row, format_text("%3.2f", {g.x[k]}));
     con.write_at(50, row, format_text("%3.2f/%3.2f", {g.running_y[k], g.running_x[k]}));
     con.write_at(67, row, format_text("%3.2f", {g.running_size[k]}));
   }
-  con.text_colour(colour::yellow);
+  con.set_style(style::value);
   con.write_at(4, 21, "VARIATION -       Vertical:         Horizontal:          Total:     ");
   con.write_at(4, 22, "STD. DEVIATION -  Vertical:         Horizontal:          Total:");
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   con.write_at(33, 21, format_text("%4.3f", {g.variance_y}));
   con.write_at(53, 21, format_text("%4.3f", {g.variance_x}));
   con.write_at(69, 21, format_text("%4.3f", {g.total_variation}));
@@ -227,8 +209,7 @@ void run_group_screens(Printer& printer) {
 
 void group_calculator() {
   Console& con = console();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   // Opened quietly: the calculator works on screen without a printer.
   Printer printer;
   printer.open();

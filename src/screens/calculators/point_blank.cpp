@@ -1,12 +1,14 @@
 #include "screens/calculators/point_blank.h"
 
 #include <string>
+#include <string_view>
 
 #include "calculations/point_blank_search.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "console/keys.h"
 #include "screens/toolkit.h"
 
@@ -14,29 +16,29 @@ double point_blank_x_high = 0.0;
 
 namespace {
 
+constexpr Style calculating_box{colour::yellow, colour::black};
+constexpr Style calculating_text{colour::white, colour::black};
+
+void note(std::string_view text, int row) {
+  put_text(text, row, align::centre, style::result.text, style::result.background);
+}
+
 void draw_choice_screen() {
   Console& con = console();
   con.clear();
   draw_title_box("MAXIMUM POINT BLANK RANGE");
-  con.background(colour::blue);
-  con.text_colour(colour::white);
-  con.write_at(16, 8, "Select Either                or");
-  con.background(colour::black);
+  con.write_at(16, 8, style::normal, "Select Either                or");
+  con.set_style(style::hint);
   con.write_at(31, 8, "<<Big Game>>");
   con.write_at(49, 8, "<<Varmints>>");
-  con.text_colour(colour::light_red);
+  con.set_style(style::key_letter);
   con.write_at(33, 8, "B");
   con.write_at(51, 8, "V");
-  con.background(colour::blue);
-  draw_box(16, 21, 5, 75, colour::yellow, colour::light_grey);
-  put_text("This Point-Blank-Range calculator assumes a 5 inch radius critical", 17, align::centre, colour::red,
-           colour::light_grey);
-  put_text("target area for big game loads, and a 2.5 inch radius  target area", 18, align::centre, colour::red,
-           colour::light_grey);
-  put_text("for varmint loads.  These figures are taken  as \"standard\" by many", 19, align::centre, colour::red,
-           colour::light_grey);
-  put_text("manuals. NOTE: This may take some time depending on your hardware!", 20, align::centre, colour::red,
-           colour::light_grey);
+  draw_box(16, 21, 5, 75, style::box.text, style::box.background);
+  note("This Point-Blank-Range calculator assumes a 5 inch radius critical", 17);
+  note("target area for big game loads, and a 2.5 inch radius  target area", 18);
+  note("for varmint loads.  These figures are taken  as \"standard\" by many", 19);
+  note("manuals. NOTE: This may take some time depending on your hardware!", 20);
 }
 
 // 0 for Esc, otherwise the radius chosen.
@@ -45,7 +47,7 @@ double choose_radius() {
   for (;;) {
     int k = con.read_key();
     if (k == key::escape) {
-      con.background(colour::blue);
+      con.set_style(style::normal);
       return 0;
     }
     const char* name = nullptr;
@@ -58,9 +60,7 @@ double choose_radius() {
       radius = varmint_radius;
     }
     if (name) {
-      con.text_colour(colour::red);
-      con.background(colour::light_grey);
-      con.write_at(42, 8, name);
+      con.write_at(42, 8, style::result, name);
       return radius;
     }
   }
@@ -68,14 +68,14 @@ double choose_radius() {
 
 void show_results(const PointBlankResult& result, double radius) {
   Console& con = console();
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   con.write_at(1, 10, "   Zero Rifle at:                                  yards     ");
   con.write_at(1, 11, "   Sight this rifle and load:                      inches high at 100 yds");
+  // "trajecory" is the screen's own spelling, kept on purpose.
   con.write_at(1, 12, "   The highest point in the trajecory is:          inches above LOS");
   con.write_at(1, 13, "   Range at the Highest Point is:                  yards");
   con.write_at(1, 14, "   Maximum Point Blank Range:                      yards");
-  con.text_colour(colour::yellow);
+  con.set_style(style::value);
   con.write_at(45, 10, general_text(result.zero, 3));
   con.write_at(45, 11, format_text("%2.1f", {shown_within(result.height_at_100, 1e5)}));
   con.write_at(45, 12, format_text("%2.1f", {shown_within(result.highest_point, 1e5)}));
@@ -118,33 +118,28 @@ void point_blank_calculator() {
   double radius = choose_radius();
   if (radius == 0) return;
 
+  // The blanks keep the red of the choice just written.
   con.background(colour::blue);
   con.write_at(18, 8, std::string(57, ' ') + "\n");
-  draw_box(7, 9, 18, 59, colour::yellow, colour::black);
-  put_text("Calculating... Stand By", 8, align::centre, colour::white, colour::black);
+  draw_box(7, 9, 18, 59, calculating_box.text, calculating_box.background);
+  put_text("Calculating... Stand By", 8, align::centre, calculating_text.text, calculating_text.background);
   con.refresh();
-  con.background(colour::blue);
 
   PointBlankResult result = point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
   if (!result.computed) {
-    con.text_colour(colour::white);
-    con.background(colour::blue);
+    con.set_style(style::normal);
     con.write_at(16, 7, std::string(50, ' ') + "\n");
     con.write_at(16, 8, std::string(50, ' ') + "\n");
     con.write_at(16, 9, std::string(50, ' ') + "\n");
     con.write_at(16, 10, std::string(50, ' '));
-    con.text_colour(colour::yellow);
-    con.write_at(12, 8, "This load has no trajectory to search: check its values!");
-    con.text_colour(colour::white);
-    con.background(colour::black);
-    con.write_at(24, 24, "  <<  Hit any key to return  >>  ");
-    con.background(colour::blue);
+    con.write_at(12, 8, style::value, "This load has no trajectory to search: check its values!");
+    con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
+    con.set_style(style::normal);
     con.read_key();
     return;
   }
   point_blank_x_high = result.highest_range;
   show_results(result, radius);
   offer_zero(result.zero);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }

@@ -10,6 +10,7 @@
 #include "load/trajectory.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
@@ -19,16 +20,14 @@ void draw_table() {
   Console& con = console();
   const Load& load = current_load;
   con.clear();
-  draw_box(2, 4, 15, 62, colour::yellow, colour::light_grey);
-  put_text("FREE RECOIL AND BULLET PERFORMANCE", 3, align::centre, colour::red, colour::light_grey);
-  put_text("TERMINAL BULLET PERFORMANCE", 12, align::centre, colour::cyan, colour::blue);
-  draw_box(13, 22, 2, 76, colour::yellow, colour::light_grey);
-  put_text("    RANGE                MOMENTUM           OPTIMUM GAME WEIGHT", 14, align::centre, colour::red,
-           colour::light_grey);
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(7, 15, "  " + std::string(62, '\xC4'));
-  con.text_colour(colour::blue);
+  draw_box(2, 4, 15, 62, style::box.text, style::box.background);
+  put_text("FREE RECOIL AND BULLET PERFORMANCE", 3, align::centre, style::title.text, style::title.background);
+  put_text("TERMINAL BULLET PERFORMANCE", 12, align::centre, style::caption.text, style::caption.background);
+  draw_box(13, 22, 2, 76, style::box.text, style::box.background);
+  put_text("    RANGE                MOMENTUM           OPTIMUM GAME WEIGHT", 14, align::centre, style::title.text,
+           style::title.background);
+  con.write_at(7, 15, style::title, "  " + std::string(62, '\xC4'));
+  con.set_style(style::box_list);
   const double entered_velocity = real_number(load.muzzle_velocity);
   for (int i = 0; i <= 5; ++i) {
     int range = 100 * i;
@@ -36,52 +35,41 @@ void draw_table() {
     double v = range == 0 ? load.corrected_velocity : velocity_at(load.corrected_velocity, range);
     double game_velocity = range == 0 ? entered_velocity : v;
     con.write_at(9, row, range == 0 ? std::string("Muzzle") : format_text("%d Yards", {range}));
+    // "pounds/feet" and "foot/pounds" below are the screen's own units, kept on purpose.
     con.write_at(29, row, format_text("%3.1f pounds/feet", {shown_within(momentum(v, load.bullet_weight_gr), 1e9)}));
     con.write_at(54, row,
                  format_text("%4.0f pounds",
                              {shown_within(optimum_game_weight(load.bullet_weight_gr, game_velocity), 1e14)}));
   }
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 // Edits the charge (row 7) or the rifle weight (row 8) until it is not 0;
 // false on Esc.
 bool enter_weight(std::string& text, int row) {
   Console& con = console();
-  con.text_colour(colour::yellow | colour::blink);
-  con.background(colour::blue);
-  con.write_at(42, row, "->");
+  con.write_at(42, row, style::marker, "->");
   bool refused = false;
   for (;;) {
-    con.text_colour(colour::white);
-    con.background(colour::black);
-    con.write_at(46, row, "      ");
+    con.write_at(46, row, style::field, "      ");
     text = edit_field(text, row - 1, 45, 5);
-    con.background(colour::blue);
-    if (refused) {
-      con.text_colour(colour::white);
-      con.write_at(55, row, "     ");
-    }
+    con.set_style(style::normal);
+    if (refused) con.write_at(55, row, "     ");
     if (escape_flag) return false;
     if (real_number(text) != 0 && !junk_after_real(text)) break;
     refused = true;
-    con.text_colour(colour::yellow | colour::blink);
-    con.write_at(55, row, "ERROR");
+    con.write_at(55, row, style::error_mark, "ERROR");
   }
-  con.text_colour(colour::white);
-  con.write_at(42, row, "  ");
-  con.text_colour(colour::yellow);
-  con.write_at(46, row, "      ");
+  con.write_at(42, row, style::normal, "  ");
+  con.write_at(46, row, style::value, "      ");
   con.write_at(46, row, text);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   return true;
 }
 
 void leave() {
   escape_flag = 0;
-  console().text_colour(colour::white);
-  console().background(colour::blue);
+  console().set_style(style::normal);
 }
 
 }  // namespace
@@ -93,16 +81,15 @@ void recoil_screen() {
   std::string rifle = "0.00";
   draw_table();
   con.write_at(1, 7, "    Enter Weight of Charge (grains):         ");
-  con.text_colour(colour::yellow);
+  con.set_style(style::value);
   con.write(charge);
-  con.text_colour(colour::white);
-  con.write_at(1, 8, "    Enter Weight of Rifle (pounds):          ");
-  con.text_colour(colour::yellow);
+  con.write_at(1, 8, style::normal, "    Enter Weight of Rifle (pounds):          ");
+  con.set_style(style::value);
   con.write(rifle);
   const std::string rule = " " + std::string(75, '\xC4');
   con.write_at(1, 9, rule);
   con.write_at(1, 11, rule);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
 
   if (!enter_weight(charge, 7) || !enter_weight(rifle, 8)) {
     leave();
@@ -110,15 +97,11 @@ void recoil_screen() {
   }
 
   double recoil = free_recoil(load.bullet_weight_gr, real_number(charge), load.corrected_velocity, real_number(rifle));
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(7, 10,
+  con.write_at(7, 10, style::result,
                format_text(" Free Recoil of this Rifle/load combination is %2.1f foot/pounds. ",
                            {shown_within(recoil, 1e7)}));
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(24, 24, "  <<  Hit any key to return  >>  ");
-  con.background(colour::blue);
+  con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
+  con.set_style(style::normal);
   con.read_key();
   leave();
 }

@@ -33,10 +33,9 @@ void title_box() {
 void draw_input_screen(const std::string& speed) {
   Console& con = console();
   title_box();
-  put_text("Sample Animal Speeds", 10, align::centre, colour::light_red, colour::blue);
-  draw_box(11, 23, 1, 76, colour::yellow, colour::light_grey);
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
+  put_text("Sample Animal Speeds", 10, align::centre, style::heading.text, style::heading.background);
+  draw_box(11, 23, 1, 76, style::box.text, style::box.background);
+  con.set_style(style::title);
   con.write_at(4, 12, "   Animal           Walking speed   Trotting Speed  Running Speed");
   con.write_at(4, 13, "   " + std::string(62, '\xC4'));
   static const char* const animals[] = {
@@ -49,29 +48,23 @@ void draw_input_screen(const std::string& speed) {
       "   Black Bear            5               10               30",
       "   Grizzly/Brown Bear    5               20               35",
   };
-  con.text_colour(colour::blue);
+  con.set_style(style::box_list);
   for (int i = 0; i < 8; ++i) con.write_at(4, 14 + i, animals[i]);
-  con.text_colour(colour::yellow | colour::blink);
-  con.background(colour::blue);
-  con.write_at(13, 7, "<-");
-  con.text_colour(colour::white);
-  con.write_at(15, 7, "    Enter target's cross track speed in mph.");
-  con.background(colour::black);
-  con.write_at(8, 7, "    ");
+  con.write_at(13, 7, style::marker, "<-");
+  con.write_at(15, 7, style::normal, "    Enter target's cross track speed in mph.");
+  con.write_at(8, 7, style::field, "    ");
   con.write_at(9, 7, speed);
 }
 
 void draw_result_screen(int speed) {
   Console& con = console();
   const Load& load = current_load;
-  con.background(colour::blue);
+  con.set_style(style::normal);
   title_box();
-  con.text_colour(colour::white);
   con.write_at(1, 7, " Target moving across line of sight at    miles/hour");
   con.write_at(40, 7, format_text("%d", {speed}));
-  draw_box(9, 20, 1, 76, colour::yellow, colour::light_grey);
-  con.text_colour(colour::blue);
-  con.background(colour::light_grey);
+  draw_box(9, 20, 1, 76, style::box.text, style::box.background);
+  con.set_style(style::box_list);
   std::string lines = lead_lines(load, speed, "\n");
   int row = 10;
   for (size_t start = 0; start < lines.size(); ++row) {
@@ -79,7 +72,7 @@ void draw_result_screen(int speed) {
     con.write_at(5, row, lines.substr(start, end - start));
     start = end + 1;
   }
-  con.text_colour(colour::red);
+  con.set_style(style::title);
   con.write_at(47, 12, load.cartridge_name);
   con.write_at(47, 13, load.bullet_weight);
   con.write_at(51, 13, "grain bullet");
@@ -87,8 +80,7 @@ void draw_result_screen(int speed) {
   con.write_at(53, 14, "Ballistic Coef");
   con.write_at(47, 15, "MV       f/sec");
   con.write_at(50, 15, general_text(load.corrected_velocity, 4));
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
 }  // namespace
@@ -106,8 +98,7 @@ void target_lead_screen() {
     speed = edit_field(speed, 6, 8, 2);
     con.write_at(error_column, 7, style::normal, "     ");
   }
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   if (escape_flag) {
     escape_flag = 0;
     return;
@@ -115,7 +106,6 @@ void target_lead_screen() {
   int s = static_cast<int>(whole_number(speed));
   draw_result_screen(s);
   if (print_choice("  <<  Hit any key to return  >>  ")) print_target_lead(s);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
   escape_flag = 0;
 }

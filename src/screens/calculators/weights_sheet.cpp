@@ -7,8 +7,8 @@
 #include "load/conversions.h"
 #include "load/format_text.h"
 #include "platform/printer.h"
-#include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "console/keys.h"
 #include "screens/toolkit.h"
 
@@ -40,8 +40,7 @@ bool print_weights_sheet(int form_number, int total_forms) {
 
 bool print_one_sheet() {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   con.clear();
   con.write_at(10, 12, setup_prompt);
   if (con.read_key() == key::escape) return false;
@@ -51,8 +50,7 @@ bool print_one_sheet() {
 
 void print_sheets() {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
   con.clear();
   con.write_at(2, 5, "How many forms do you need?");
   con.go_to(30, 5);
@@ -60,13 +58,11 @@ void print_sheets() {
   std::string line = con.read_line(3);
   long count = holds_number(line) ? whole_number(line) : 1;
   if (count < 1) return;
-  con.text_colour(colour::white);
-  con.write_at(10, 12, setup_prompt);
+  con.write_at(10, 12, style::normal, setup_prompt);
   if (con.read_key() == key::escape) return;
   con.clear();
-  con.text_colour(colour::yellow);
-  con.write_at(30, 13, "PRINTING...Stand By!");
-  console().refresh();
+  con.write_at(30, 13, style::value, "PRINTING...Stand By!");
+  con.refresh();
   const int total = static_cast<int>(count);
   for (int k = 1; k <= total; ++k) {
     if (!print_weights_sheet(k, total)) return;

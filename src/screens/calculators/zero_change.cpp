@@ -9,88 +9,71 @@
 #include "load/trajectory.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/style.h"
 #include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
+
+// The fields are first edited in yellow, again after a refusal in white.
+constexpr Style first_edit{colour::yellow, colour::black};
+constexpr Style shadow{colour::black, colour::light_grey};
 
 void draw_zero_screen(const std::string& clicks) {
   Console& con = console();
   const Load& load = current_load;
   con.background(colour::blue);
   con.clear();
-  draw_box(2, 4, 11, 68, colour::yellow, colour::light_grey);
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(27, 3, "CALCULATE CHANGE IN ZERO");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(1, 7, "    Rifle currently zeroed at:            yards\n\r");
-  con.text_colour(colour::yellow);
-  con.write_at(35, 7, format_text("%3.0f", {load.zero_range_yd}));
-  con.text_colour(colour::white);
+  // The title stands one column left of centre, as this screen has always had it.
+  draw_box(2, 4, 11, 68, style::box.text, style::box.background);
+  con.write_at(27, 3, style::title, "CALCULATE CHANGE IN ZERO");
+  con.write_at(1, 7, style::normal, "    Rifle currently zeroed at:            yards\n\r");
+  con.write_at(35, 7, style::value, format_text("%3.0f", {load.zero_range_yd}));
+  con.set_style(style::normal);
   con.write_at(1, 8, "    Enter new zero range:                 yards\n\r");
   con.write_at(1, 9, "    Enter scope clicks per inch:  " + clicks);
 
+  // The help box's shadow is one column narrower than draw_box's, kept on purpose.
   const std::string line(69, '\xC4');
-  con.text_colour(colour::yellow);
-  con.background(colour::light_grey);
+  con.set_style(style::box);
   con.write_at(5, 16, "\xDA" + line + "\xBF");
   for (int row = 17; row <= 20; ++row) con.write_at(5, row, "\xB3" + std::string(69, ' ') + "\xB3");
   con.write_at(5, 21, "\xC0" + line + "\xD9");
-  con.text_colour(colour::black);
-  con.write_at(8, 22, std::string(70, '\xDB'));
+  con.write_at(8, 22, shadow, std::string(70, '\xDB'));
   for (int row = 17; row <= 22; ++row) con.write_at(76, row, "\xDB\xDB");
-  con.text_colour(colour::red);
+  con.set_style(style::result);
   con.write_at(8, 17, "This screen will assist you to change the zero of your rifle/load");
   con.write_at(8, 18, "when  you only  have a fixed distance range.  This means that you");
   con.write_at(8, 19, "can zero your rifle at a  given range,  then calculate the amount");
   con.write_at(8, 20, "you must adjust your scope to change the zero to another distance.");
-  con.text_colour(colour::white);
-  con.background(colour::blue);
+  con.set_style(style::normal);
 }
 
-// Edits one of the two fields (row 8 or 9, text from column 35) in the
-// colours given.
-std::string edit_value(const std::string& text, int row, int max_length, int text_colour) {
-  Console& con = console();
-  con.text_colour(text_colour);
-  con.background(colour::black);
-  con.write_at(35, row, "      ");
+// Edits one of the two fields (row 8 or 9, text from column 35).
+std::string edit_value(const std::string& text, int row, int max_length, Style s) {
+  console().write_at(35, row, s, "      ");
   return edit_field(text, row - 1, 34, max_length);
 }
 
 // Marks a refused value, has it edited again (visibly) and removes the mark.
 std::string edit_refused(const std::string& text, int row, int max_length) {
   Console& con = console();
-  con.text_colour(colour::yellow | colour::blink);
-  con.background(colour::blue);
-  con.write_at(50, row, "<-ERROR");
-  std::string edited = edit_value(text, row, max_length, colour::white);
-  con.text_colour(colour::white);
-  con.background(colour::blue);
-  con.write_at(50, row, "       ");
+  con.write_at(50, row, style::error_mark, "<-ERROR");
+  std::string edited = edit_value(text, row, max_length, style::field);
+  con.write_at(50, row, style::normal, "       ");
   return edited;
 }
 
-// The confirmed value in yellow on blue, without its marker.
 void show_confirmed(const std::string& text, int row) {
   Console& con = console();
-  con.background(colour::blue);
-  con.text_colour(colour::white);
-  con.write_at(50, row, "   ");
-  con.text_colour(colour::yellow);
-  con.write_at(35, row, "      ");
+  con.write_at(50, row, style::normal, "   ");
+  con.write_at(35, row, style::value, "      ");
   con.write_at(35, row, text);
-  con.text_colour(colour::white);
+  con.set_style(style::normal);
 }
 
-void mark_field(int row) {
-  Console& con = console();
-  con.text_colour(colour::yellow);
-  con.background(colour::blue);
-  con.write_at(50, row, "<-");
-}
+// This screen's marker does not blink.
+void mark_field(int row) { console().write_at(50, row, style::value, "<-"); }
 
 bool refused_zero(const std::string& text) { return real_number(text) == 0 || junk_after_real(text); }
 
@@ -100,8 +83,7 @@ bool refused_clicks(const std::string& text) {
 
 void leave() {
   escape_flag = 0;
-  console().text_colour(colour::white);
-  console().background(colour::blue);
+  console().set_style(style::normal);
 }
 
 }  // namespace
@@ -116,7 +98,7 @@ void zero_change_calculator() {
   draw_zero_screen(clicks);
 
   mark_field(8);
-  new_zero = edit_value(new_zero, 8, 3, colour::yellow);
+  new_zero = edit_value(new_zero, 8, 3, first_edit);
   if (escape_flag) {
     leave();
     return;
@@ -127,7 +109,7 @@ void zero_change_calculator() {
   double present_angle = sight_angle_moa(load.sight_height_in, load.zero_drop, load.zero_range_yd);
 
   mark_field(9);
-  clicks = edit_value(clicks, 9, 1, colour::yellow);
+  clicks = edit_value(clicks, 9, 1, first_edit);
   if (escape_flag) {
     leave();
     return;
@@ -135,21 +117,14 @@ void zero_change_calculator() {
   while (refused_clicks(clicks)) clicks = edit_refused(clicks, 9, 1);
   show_confirmed(clicks, 9);
 
-  con.text_colour(colour::yellow);
-  con.background(colour::blue);
-  con.write_at(1, 10, " " + std::string(75, '\xC4') + "\n");
-  con.text_colour(colour::white);
+  con.write_at(1, 10, style::value, " " + std::string(75, '\xC4') + "\n");
   double zero = real_number(new_zero);
   double new_drop = zero_drop_for(load.corrected_velocity, zero);
   double change = sight_angle_moa(load.sight_height_in, new_drop, zero) - present_angle;
   ZeroChangeLine result = zero_change_line(change, real_number(clicks));
-  con.text_colour(colour::red);
-  con.background(colour::light_grey);
-  con.write_at(result.column, 11, result.text);
-  con.text_colour(colour::white);
-  con.background(colour::black);
-  con.write_at(24, 24, "  <<  Hit any key to return  >>  ");
-  con.background(colour::blue);
+  con.write_at(result.column, 11, style::result, result.text);
+  con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
+  con.set_style(style::normal);
   con.read_key();
   leave();
 }
