@@ -6,7 +6,6 @@
 #include "load/conversions.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/style.h"
 #include "screens/calculators/typed_number.h"
@@ -22,10 +21,7 @@ bool valid_type(const std::string& text) {
 void draw_calculator_screen() {
   Console& con = console();
   const Load& load = current_load;
-  con.background(colour::blue);
-  con.clear();
-  draw_title_box("BALLISTIC COEFFICIENT CALCULATOR");
-  con.set_style(style::normal);
+  open_titled_screen("BALLISTIC COEFFICIENT CALCULATOR");
   con.write_at(1, 7, "    Cartridge Name:");
   con.write_at(36, 7, load.cartridge_name);
   con.write_at(1, 8, "    Bullet Weight:                      grains");
@@ -53,11 +49,6 @@ std::string edit_type(const std::string& type) {
   return edited;
 }
 
-void leave() {
-  console().set_style(style::normal);
-  escape_flag = 0;
-}
-
 }  // namespace
 
 void bc_calculator() {
@@ -69,16 +60,12 @@ void bc_calculator() {
   con.write_at(30, 9, style::marker, "->");
   type = edit_type(type);
   if (escape_flag) {
-    leave();
+    leave_screen();
     return;
   }
   con.write_at(30, 9, style::normal, "  ");
   // Esc while a refused type is edited again does not leave: a valid type is needed.
-  while (!valid_type(type)) {
-    con.write_at(45, 9, style::error_mark, "ERROR");
-    type = edit_type(type);
-    con.write_at(45, 9, style::normal, "     ");
-  }
+  edit_while_refused({45, 9}, [&] { return valid_type(type); }, [&] { type = edit_type(type); });
 
   double weight = real_number(current_load.bullet_weight);
   double bc = estimated_bc(static_cast<int>(whole_number(type)), weight, diameter);
@@ -87,10 +74,10 @@ void bc_calculator() {
   con.set_style(style::normal);
 
   if (!usable_bc(bc)) {
-    con.write_at(3, 24, style::question, "No usable coefficient from this bullet weight and diameter. Hit any key...");
-    con.set_style(style::normal);
+    show_return_hint("No usable coefficient from this bullet weight and diameter. Hit any key...", 3,
+                     style::question);
     con.read_key();
-    leave();
+    leave_screen();
     return;
   }
   // "coef" is the screen's own abbreviation, kept on purpose.
@@ -100,5 +87,5 @@ void bc_calculator() {
     current_load.bc_value = bc;
     current_load.ballistic_coefficient = bc_text(bc);
   }
-  leave();
+  leave_screen();
 }

@@ -83,16 +83,9 @@ std::string fitted(int column, const char* format, double number, const char* te
   return format_text(format, {number, text}).substr(0, static_cast<size_t>(80 - column));
 }
 
-void draw_title(const char* title) {
-  Console& con = console();
-  con.set_style(style::normal);
-  con.clear();
-  draw_title_box(title);
-}
-
 void draw_introduction() {
   Console& con = console();
-  draw_title("CALCULATE POWDER CHARGE");
+  open_titled_screen("CALCULATE POWDER CHARGE");
   flush_keys();
   con.set_style(style::value);
   for (int i = 0; i < 8; ++i) con.write_at(1, 7 + i, intro_lines[i]);
@@ -114,17 +107,20 @@ void edit_until_accepted(Texts& t, int field) {
   Console& con = console();
   auto& text = t[static_cast<size_t>(field)];
   const int max_length = fields[field].max_length;
-  do {
+  auto edit = [&] {
     con.set_style(style::value);
     text = edit_field(text, 6 + field, 50, max_length);
     escape_flag = 0;
     con.write_at(51, 7 + field, style::value, text);
-  } while (!accepted(t, field));
+  };
+  edit();
+  // Refused values carry no mark here: the field is simply edited again.
+  edit_while_refused({0, 0, ""}, [&] { return accepted(t, field); }, edit);
 }
 
 Texts read_inputs() {
   Console& con = console();
-  draw_title("CALCULATE POWDER CHARGE");
+  open_titled_screen("CALCULATE POWDER CHARGE");
   Texts t;
   con.set_style(style::normal);
   for (int i = 0; i < field_count; ++i) con.write_at(1, 7 + i, fields[i].prompt);
@@ -182,7 +178,7 @@ std::string detail(const char* label, const char* format, std::optional<double> 
 
 void show_details(const ChargeInputs& in, const ChargeResult& r) {
   Console& con = console();
-  draw_title("CALCULATED LOAD DETAILS");
+  open_titled_screen("CALCULATED LOAD DETAILS");
   const char* not_calculated = "not calculated";
   std::optional<double> charge, mass_ratio;
   if (r.powder) {
@@ -203,13 +199,7 @@ void show_details(const ChargeInputs& in, const ChargeResult& r) {
   constexpr int rows[] = {7, 8, 9, 11, 12, 13, 14};
   con.set_style(style::normal);
   for (int i = 0; i < 7; ++i) con.write_at(1, rows[i], lines[i]);
-  con.write_at(22, 24, style::question, " Hit any key to return to program ");
-  con.set_style(style::normal);
-}
-
-void leave() {
-  console().set_style(style::normal);
-  escape_flag = 0;
+  show_return_hint(" Hit any key to return to program ", 22, style::question);
 }
 
 // The introduction and its menu; true when the user goes on to the input.
@@ -250,5 +240,5 @@ void charge_calculator() {
       con.read_key();
     }
   }
-  leave();
+  leave_screen();
 }

@@ -25,13 +25,10 @@ const std::string seven_cells(7, ' ');
 
 void draw_input_screen() {
   Console& con = console();
-  con.clear();
-  draw_title_box("GROUP CALCULATOR");
+  open_titled_screen("GROUP CALCULATOR");
   draw_box(20, 23, 5, 75, style::box.text, style::box.background);
-  const Style note = style::result;
-  put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, note.text,
-           note.background);
-  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, note.text, note.background);
+  put_text("X coordinates are measured left(-) or right(+) of center and Y", 21, align::centre, style::result);
+  put_text("coordinates are measured above(+) or below(-) center.", 22, align::centre, style::result);
   con.write_at(3, count_row, style::caption, "How many shots in this group?");
   con.set_style(style::normal);
 }
@@ -51,18 +48,20 @@ void clear_error(int column, int row) {
 int ask_shot_count() {
   Console& con = console();
   std::string text = "00";
-  for (;;) {
+  auto edit = [&] {
     con.write_at(39, count_row, style::field, "    ");
     text = edit_field(text, count_row - 1, 39, 2);
     con.set_style(style::normal);
-    if (escape_flag) return 0;
+  };
+  auto held = [&] {
     long n = whole_number(text);
-    if (n >= 0 && n <= max_shots && !junk_after_whole(text)) {
-      clear_error(count_error_column, count_row);
-      return static_cast<int>(n);
-    }
-    show_error(count_error_column, count_row);
-  }
+    return n >= 0 && n <= max_shots && !junk_after_whole(text);
+  };
+  edit();
+  if (escape_flag) return 0;
+  if (!edit_while_refused({count_error_column, count_row}, held, edit, [] { return escape_flag != 0; })) return 0;
+  clear_error(count_error_column, count_row);
+  return static_cast<int>(whole_number(text));
 }
 
 // The labels of shot k's row, on a blank row.
@@ -130,13 +129,11 @@ void enter_shots(ShotGroup& group) {
 
 void show_summary(const ShotGroup& g) {
   Console& con = console();
-  con.set_style(style::normal);
-  con.clear();
-  draw_title_box("SUMMARY OF GROUP");
+  open_titled_screen("SUMMARY OF GROUP");
   con.write_at(1, 8, style::value, "Entire Group:");
-  put_text(center_line(g) + "\n\r", 10, align::left, style::normal.text, style::normal.background);
-  put_text(spread_line(g) + "\n\r", 11, align::left, style::normal.text, style::normal.background);
-  put_text(size_line(g) + "\n\r", 12, align::left, style::normal.text, style::normal.background);
+  put_text(center_line(g) + "\n\r", 10, align::left, style::normal);
+  put_text(spread_line(g) + "\n\r", 11, align::left, style::normal);
+  put_text(size_line(g) + "\n\r", 12, align::left, style::normal);
   // The first-shots blocks run on from the cursor, as the lines above leave it.
   if (g.count > 3) {
     con.set_style(style::value);
@@ -158,9 +155,7 @@ void show_summary(const ShotGroup& g) {
 
 void show_detailed(const ShotGroup& g) {
   Console& con = console();
-  con.set_style(style::normal);
-  con.clear();
-  draw_title_box("DETAILED GROUP INFORMATION");
+  open_titled_screen("DETAILED GROUP INFORMATION");
   con.write_at(1, 7, style::caption, "         Shot      Vert. Px     Horiz. Px.     Center of Gp.     Gp. Size\n\r");
   con.write_at(1, 8, style::normal, std::string(8, ' ') + std::string(66, '\xDF') + "\n\r");
   for (int k = 0; k < g.count; ++k) {
@@ -199,7 +194,7 @@ void run_group_screens(Printer& printer) {
   running_values(group);
   group_variations(group);
   show_detailed(group);
-  if (!print_choice("  <<  Hit any key to return  >>  ")) return;
+  if (!print_choice(return_hint)) return;
   // A printer that could not be opened at the start is tried once more.
   if (!printer.is_open() && !open_printer(printer)) return;
   print_group_report(group, printer);

@@ -19,14 +19,9 @@ namespace {
 constexpr Style calculating_box{colour::yellow, colour::black};
 constexpr Style calculating_text{colour::white, colour::black};
 
-void note(std::string_view text, int row) {
-  put_text(text, row, align::centre, style::result.text, style::result.background);
-}
-
 void draw_choice_screen() {
   Console& con = console();
-  con.clear();
-  draw_title_box("MAXIMUM POINT BLANK RANGE");
+  open_titled_screen("MAXIMUM POINT BLANK RANGE");
   con.write_at(16, 8, style::normal, "Select Either                or");
   con.set_style(style::hint);
   con.write_at(31, 8, "<<Big Game>>");
@@ -35,10 +30,10 @@ void draw_choice_screen() {
   con.write_at(33, 8, "B");
   con.write_at(51, 8, "V");
   draw_box(16, 21, 5, 75, style::box.text, style::box.background);
-  note("This Point-Blank-Range calculator assumes a 5 inch radius critical", 17);
-  note("target area for big game loads, and a 2.5 inch radius  target area", 18);
-  note("for varmint loads.  These figures are taken  as \"standard\" by many", 19);
-  note("manuals. NOTE: This may take some time depending on your hardware!", 20);
+  put_text("This Point-Blank-Range calculator assumes a 5 inch radius critical", 17, align::centre, style::result);
+  put_text("target area for big game loads, and a 2.5 inch radius  target area", 18, align::centre, style::result);
+  put_text("for varmint loads.  These figures are taken  as \"standard\" by many", 19, align::centre, style::result);
+  put_text("manuals. NOTE: This may take some time depending on your hardware!", 20, align::centre, style::result);
 }
 
 // 0 for Esc, otherwise the radius chosen.
@@ -122,7 +117,7 @@ void point_blank_calculator() {
   con.background(colour::blue);
   con.write_at(18, 8, std::string(57, ' ') + "\n");
   draw_box(7, 9, 18, 59, calculating_box.text, calculating_box.background);
-  put_text("Calculating... Stand By", 8, align::centre, calculating_text.text, calculating_text.background);
+  put_text("Calculating... Stand By", 8, align::centre, calculating_text);
   con.refresh();
 
   PointBlankResult result = point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
@@ -133,9 +128,7 @@ void point_blank_calculator() {
     con.write_at(16, 9, std::string(50, ' ') + "\n");
     con.write_at(16, 10, std::string(50, ' '));
     con.write_at(12, 8, style::value, "This load has no trajectory to search: check its values!");
-    con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
-    con.set_style(style::normal);
-    con.read_key();
+    hit_any_key();
     return;
   }
   point_blank_x_high = result.highest_range;

@@ -8,7 +8,6 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/style.h"
 #include "screens/calculators/typed_number.h"
@@ -20,12 +19,10 @@ void draw_table() {
   Console& con = console();
   const Load& load = current_load;
   con.clear();
-  draw_box(2, 4, 15, 62, style::box.text, style::box.background);
-  put_text("FREE RECOIL AND BULLET PERFORMANCE", 3, align::centre, style::title.text, style::title.background);
-  put_text("TERMINAL BULLET PERFORMANCE", 12, align::centre, style::caption.text, style::caption.background);
+  draw_title_box("FREE RECOIL AND BULLET PERFORMANCE", 15, 62);
+  put_text("TERMINAL BULLET PERFORMANCE", 12, align::centre, style::caption);
   draw_box(13, 22, 2, 76, style::box.text, style::box.background);
-  put_text("    RANGE                MOMENTUM           OPTIMUM GAME WEIGHT", 14, align::centre, style::title.text,
-           style::title.background);
+  put_text("    RANGE                MOMENTUM           OPTIMUM GAME WEIGHT", 14, align::centre, style::title);
   con.write_at(7, 15, style::title, "  " + std::string(62, '\xC4'));
   con.set_style(style::box_list);
   const double entered_velocity = real_number(load.muzzle_velocity);
@@ -49,27 +46,22 @@ void draw_table() {
 bool enter_weight(std::string& text, int row) {
   Console& con = console();
   con.write_at(42, row, style::marker, "->");
-  bool refused = false;
-  for (;;) {
+  auto edit = [&] {
     con.write_at(46, row, style::field, "      ");
     text = edit_field(text, row - 1, 45, 5);
     con.set_style(style::normal);
-    if (refused) con.write_at(55, row, "     ");
-    if (escape_flag) return false;
-    if (real_number(text) != 0 && !junk_after_real(text)) break;
-    refused = true;
-    con.write_at(55, row, style::error_mark, "ERROR");
-  }
+  };
+  edit();
+  if (escape_flag) return false;
+  // Esc in a re-entry leaves too, once the mark is removed.
+  edit_while_refused({55, row}, [&] { return escape_flag || (real_number(text) != 0 && !junk_after_real(text)); },
+                     edit);
+  if (escape_flag) return false;
   con.write_at(42, row, style::normal, "  ");
   con.write_at(46, row, style::value, "      ");
   con.write_at(46, row, text);
   con.set_style(style::normal);
   return true;
-}
-
-void leave() {
-  escape_flag = 0;
-  console().set_style(style::normal);
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ void recoil_screen() {
   con.set_style(style::normal);
 
   if (!enter_weight(charge, 7) || !enter_weight(rifle, 8)) {
-    leave();
+    leave_screen();
     return;
   }
 
@@ -100,8 +92,6 @@ void recoil_screen() {
   con.write_at(7, 10, style::result,
                format_text(" Free Recoil of this Rifle/load combination is %2.1f foot/pounds. ",
                            {shown_within(recoil, 1e7)}));
-  con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
-  con.set_style(style::normal);
-  con.read_key();
-  leave();
+  hit_any_key();
+  leave_screen();
 }

@@ -5,35 +5,23 @@
 #include "calculations/target_lead.h"
 #include "load/conversions.h"
 #include "load/format_text.h"
-#include "platform/printer.h"
-#include "console/colours.h"
 #include "console/console.h"
 #include "console/style.h"
 #include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 void print_target_lead(int speed_mph) {
-  if (!printer_prompt()) return;
-  Printer printer;
-  if (!open_printer(printer)) return;
-  printer.write(lead_printout(current_load, speed_mph));
-  close_printer(printer);
+  print_text(lead_printout(current_load, speed_mph), ReadyQuestion::before_opening);
 }
 
 namespace {
 
 constexpr int error_column = 60;  // row 7, after the prompt
 
-void title_box() {
-  Console& con = console();
-  con.clear();
-  draw_title_box("TARGET LEAD CALCULATOR");
-}
-
 void draw_input_screen(const std::string& speed) {
   Console& con = console();
-  title_box();
-  put_text("Sample Animal Speeds", 10, align::centre, style::heading.text, style::heading.background);
+  open_titled_screen("TARGET LEAD CALCULATOR");
+  put_text("Sample Animal Speeds", 10, align::centre, style::heading);
   draw_box(11, 23, 1, 76, style::box.text, style::box.background);
   con.set_style(style::title);
   con.write_at(4, 12, "   Animal           Walking speed   Trotting Speed  Running Speed");
@@ -59,8 +47,7 @@ void draw_input_screen(const std::string& speed) {
 void draw_result_screen(int speed) {
   Console& con = console();
   const Load& load = current_load;
-  con.set_style(style::normal);
-  title_box();
+  open_titled_screen("TARGET LEAD CALCULATOR");
   con.write_at(1, 7, " Target moving across line of sight at    miles/hour");
   con.write_at(40, 7, format_text("%d", {speed}));
   draw_box(9, 20, 1, 76, style::box.text, style::box.background);
@@ -88,24 +75,20 @@ void draw_result_screen(int speed) {
 void target_lead_screen() {
   Console& con = console();
   std::string speed = "0";
-  con.background(colour::blue);
   draw_input_screen(speed);
   speed = edit_field(speed, 6, 8, 2);
   // Any speed is taken, but not one with something after its number.
-  while (!escape_flag && junk_after_whole(speed)) {
-    con.write_at(error_column, 7, style::error_mark, "ERROR");
-    con.write_at(8, 7, style::field, "    ");
-    speed = edit_field(speed, 6, 8, 2);
-    con.write_at(error_column, 7, style::normal, "     ");
-  }
-  con.set_style(style::normal);
+  edit_while_refused({error_column, 7}, [&] { return escape_flag || !junk_after_whole(speed); },
+                     [&] {
+                       con.write_at(8, 7, style::field, "    ");
+                       speed = edit_field(speed, 6, 8, 2);
+                     });
   if (escape_flag) {
-    escape_flag = 0;
+    leave_screen();
     return;
   }
   int s = static_cast<int>(whole_number(speed));
   draw_result_screen(s);
-  if (print_choice("  <<  Hit any key to return  >>  ")) print_target_lead(s);
-  con.set_style(style::normal);
-  escape_flag = 0;
+  if (print_choice(return_hint)) print_target_lead(s);
+  leave_screen();
 }

@@ -22,7 +22,7 @@ constexpr Style shadow{colour::black, colour::light_grey};
 void draw_zero_screen(const std::string& clicks) {
   Console& con = console();
   const Load& load = current_load;
-  con.background(colour::blue);
+  con.set_style(style::normal);
   con.clear();
   // The title stands one column left of centre, as this screen has always had it.
   draw_box(2, 4, 11, 68, style::box.text, style::box.background);
@@ -55,13 +55,10 @@ std::string edit_value(const std::string& text, int row, int max_length, Style s
   return edit_field(text, row - 1, 34, max_length);
 }
 
-// Marks a refused value, has it edited again (visibly) and removes the mark.
-std::string edit_refused(const std::string& text, int row, int max_length) {
-  Console& con = console();
-  con.write_at(50, row, style::error_mark, "<-ERROR");
-  std::string edited = edit_value(text, row, max_length, style::field);
-  con.write_at(50, row, style::normal, "       ");
-  return edited;
+// Until the value is accepted: the mark, the field edited again in white, the mark removed.
+void edit_until_valid(std::string& text, int row, int max_length, bool (*refused)(const std::string&)) {
+  edit_while_refused({50, row, "<-ERROR"}, [&] { return !refused(text); },
+                     [&] { text = edit_value(text, row, max_length, style::field); });
 }
 
 void show_confirmed(const std::string& text, int row) {
@@ -81,11 +78,6 @@ bool refused_clicks(const std::string& text) {
   return real_number(text) == 0 || real_number(text) > 9.0 || junk_after_real(text);
 }
 
-void leave() {
-  escape_flag = 0;
-  console().set_style(style::normal);
-}
-
 }  // namespace
 
 void zero_change_calculator() {
@@ -100,21 +92,21 @@ void zero_change_calculator() {
   mark_field(8);
   new_zero = edit_value(new_zero, 8, 3, first_edit);
   if (escape_flag) {
-    leave();
+    leave_screen();
     return;
   }
   // Esc while a refused value is edited again keeps it refused.
-  while (refused_zero(new_zero)) new_zero = edit_refused(new_zero, 8, 3);
+  edit_until_valid(new_zero, 8, 3, refused_zero);
   show_confirmed(new_zero, 8);
   double present_angle = sight_angle_moa(load.sight_height_in, load.zero_drop, load.zero_range_yd);
 
   mark_field(9);
   clicks = edit_value(clicks, 9, 1, first_edit);
   if (escape_flag) {
-    leave();
+    leave_screen();
     return;
   }
-  while (refused_clicks(clicks)) clicks = edit_refused(clicks, 9, 1);
+  edit_until_valid(clicks, 9, 1, refused_clicks);
   show_confirmed(clicks, 9);
 
   con.write_at(1, 10, style::value, " " + std::string(75, '\xC4') + "\n");
@@ -123,8 +115,6 @@ void zero_change_calculator() {
   double change = sight_angle_moa(load.sight_height_in, new_drop, zero) - present_angle;
   ZeroChangeLine result = zero_change_line(change, real_number(clicks));
   con.write_at(result.column, 11, style::result, result.text);
-  con.write_at(24, 24, style::hint, "  <<  Hit any key to return  >>  ");
-  con.set_style(style::normal);
-  con.read_key();
-  leave();
+  hit_any_key();
+  leave_screen();
 }
