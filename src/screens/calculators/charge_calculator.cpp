@@ -122,7 +122,6 @@ Texts read_inputs() {
   Console& con = console();
   open_titled_screen("CALCULATE POWDER CHARGE");
   Texts t;
-  con.set_style(style::normal);
   for (int i = 0; i < field_count; ++i) con.write_at(1, 7 + i, fields[i].prompt);
   con.set_style(style::value);
   for (int i = 0; i < field_count; ++i) {
@@ -194,10 +193,10 @@ void show_details(const ChargeInputs& in, const ChargeResult& r) {
       detail("     Starting load:                  ", "%3.2f grains", charge, "none"),
       std::string("     Powder to use:                  ") + powder_text,
       detail("     Expected muzzle velocity:       ", "%4.0f feet/second", r.velocity, not_calculated),
+      // "c.u.p" without its last full stop is the screen's own text, kept on purpose.
       detail("     Estimated chamber pressure:     ", "%5.0f c.u.p", r.pressure, no_pressure),
   };
   constexpr int rows[] = {7, 8, 9, 11, 12, 13, 14};
-  con.set_style(style::normal);
   for (int i = 0; i < 7; ++i) con.write_at(1, rows[i], lines[i]);
   show_return_hint(" Hit any key to return to program ", 22, style::question);
 }
