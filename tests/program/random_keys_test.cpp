@@ -31,10 +31,11 @@ class RandomTerminal : public Terminal {
       // return to the menu and quit within them is stuck. A refused value
       // that Esc does not leave needs a valid one.
       if (budget_ < -400) throw OutOfKeys{};
-      // Esc, and values that most fields accept, typed over what is there.
-      static constexpr int way_out[] = {key::escape, '3', '0', ' ', ' ', ' ', ' ', key::enter,
-                                        key::escape, '3', '0', '0', ' ', ' ', ' ', key::enter,
-                                        '1', ' ', key::enter, 'n', 'x', key::escape, 'q'};
+      // Esc, and values that most fields accept, typed into a cleared field
+      // (a number with anything left of the old text after it is refused).
+      static constexpr int way_out[] = {key::escape, key::ctrl_u, '3', '0', ' ', ' ', ' ', ' ', key::enter,
+                                        key::escape, key::ctrl_u, '3', '0', '0', ' ', ' ', ' ', key::enter,
+                                        key::ctrl_u, '1', ' ', key::enter, 'n', 'x', key::escape, 'q'};
       return way_out[static_cast<size_t>(-budget_) % std::size(way_out)];
     }
     ++keys_sent;
