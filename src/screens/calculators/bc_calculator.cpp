@@ -4,18 +4,18 @@
 
 #include "calculations/bc_estimate.h"
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "console/console.h"
 #include "console/style.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
 
 bool valid_type(const std::string& text) {
   long n = whole_number(text);
-  return n != 0 && n <= 11 && !junk_after_whole(text);
+  return n != 0 && n <= 11 && !junk_after_number(FieldKind::whole, text);
 }
 
 void draw_calculator_screen() {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "calculations/powder_charge.h"
 #include "screens/calculators/weights_sheet.h"
 #include "console/console.h"
 #include "console/style.h"
 #include "console/keys.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 #include "screens/help_screens.h"
 
@@ -63,7 +63,7 @@ using Texts = std::array<std::string, field_count>;
 double value(const Texts& t, int field) { return real_number(t[static_cast<size_t>(field)]); }
 
 bool accepted(const Texts& t, int field) {
-  if (junk_after_real(t[static_cast<size_t>(field)])) return false;
+  if (junk_after_number(FieldKind::real, t[static_cast<size_t>(field)])) return false;
   double v = value(t, field);
   switch (field) {
     case Wf: return v >= 0.1;  // E <= Wf is checked once both are in

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "screens/calculators/group_report.h"
 #include "calculations/shot_group.h"
@@ -11,7 +12,6 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/style.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -55,7 +55,7 @@ int ask_shot_count() {
   };
   auto held = [&] {
     long n = whole_number(text);
-    return n >= 0 && n <= max_shots && !junk_after_whole(text);
+    return n >= 0 && n <= max_shots && !junk_after_number(FieldKind::whole, text);
   };
   edit();
   if (escape_flag) return 0;

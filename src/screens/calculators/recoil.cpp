@@ -5,12 +5,12 @@
 #include "calculations/free_recoil.h"
 #include "calculations/terminal_performance.h"
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "console/console.h"
 #include "console/style.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -54,8 +54,10 @@ bool enter_weight(std::string& text, int row) {
   edit();
   if (escape_flag) return false;
   // Esc in a re-entry leaves too, once the mark is removed.
-  edit_while_refused({55, row}, [&] { return escape_flag || (real_number(text) != 0 && !junk_after_real(text)); },
-                     edit);
+  auto done = [&] {
+    return escape_flag || (real_number(text) != 0 && !junk_after_number(FieldKind::real, text));
+  };
+  edit_while_refused({55, row}, done, edit);
   if (escape_flag) return false;
   con.write_at(42, row, style::normal, "  ");
   con.write_at(46, row, style::value, "      ");

@@ -4,10 +4,10 @@
 
 #include "calculations/target_lead.h"
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "console/console.h"
 #include "console/style.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 void print_target_lead(int speed_mph) {
@@ -78,11 +78,12 @@ void target_lead_screen() {
   draw_input_screen(speed);
   speed = edit_field(speed, 6, 8, 2);
   // Any speed is taken, but not one with something after its number.
-  edit_while_refused({error_column, 7}, [&] { return escape_flag || !junk_after_whole(speed); },
-                     [&] {
-                       con.write_at(8, 7, style::field, "    ");
-                       speed = edit_field(speed, 6, 8, 2);
-                     });
+  auto taken = [&] { return escape_flag || !junk_after_number(FieldKind::whole, speed); };
+  auto edit_again = [&] {
+    con.write_at(8, 7, style::field, "    ");
+    speed = edit_field(speed, 6, 8, 2);
+  };
+  edit_while_refused({error_column, 7}, taken, edit_again);
   if (escape_flag) {
     leave_screen();
     return;

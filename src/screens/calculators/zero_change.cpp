@@ -4,13 +4,13 @@
 
 #include "calculations/zero_change.h"
 #include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/style.h"
-#include "screens/calculators/typed_number.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -72,10 +72,12 @@ void show_confirmed(const std::string& text, int row) {
 // This screen's marker does not blink.
 void mark_field(int row) { console().write_at(50, row, style::value, "<-"); }
 
-bool refused_zero(const std::string& text) { return real_number(text) == 0 || junk_after_real(text); }
+bool refused_zero(const std::string& text) {
+  return real_number(text) == 0 || junk_after_number(FieldKind::real, text);
+}
 
 bool refused_clicks(const std::string& text) {
-  return real_number(text) == 0 || real_number(text) > 9.0 || junk_after_real(text);
+  return real_number(text) == 0 || real_number(text) > 9.0 || junk_after_number(FieldKind::real, text);
 }
 
 }  // namespace
