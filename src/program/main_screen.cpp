@@ -1,9 +1,11 @@
 #include "program/main_screen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "load/load_record.h"
+#include "load/table_text.h"
 #include "screens/ballistics_table.h"
 #include "screens/toolkit.h"
 
@@ -30,8 +32,7 @@ void draw_main_screen() {
   std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
                 current_load.bullet_weight.c_str());
   draw_title_box(title, 18, 61);
-  con.write_at(3, 7, style::table_head,
-               "   RANGE    VELOC     ENERGY       TOF        DROP      PATH     DRIFT   \n");
+  con.write_at(table_header_column, 7, style::table_head, std::string(table_header) + "\n");
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.set_style(style::normal);
   draw_table_rows(8);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "load/format_text.h"
 #include "load/load_record.h"
+#include "load/table_text.h"
 #include "load/trajectory.h"
 #include "console/console.h"
 
@@ -32,14 +32,8 @@ void draw_table_rows(int first_row) {
   Trajectory trajectory(current_load);
   for (double x : table_ranges(current_load.step_yards)) {
     TableRow r = trajectory.row(x);
-    double path = r.path;
-    // A path within a thousandth of the line of sight shows as 0.00, not -0.00.
-    if (path >= -0.001 && path <= 0.001) path = 0;
-    con.set_style(path < 0 ? style::below_sight : style::normal);
-    write_in_row(5, row, format_text("%4.0f      %4.0f       %4.0f       %4.3f", {x, r.velocity, r.energy, r.time}));
-    write_in_row(48, row, format_text("%6.2f", {r.drop}));
-    write_in_row(57, row, format_text("%6.2f", {path}));
-    write_in_row(68, row, format_text("%5.2f", {r.drift}));
+    con.set_style(shown_path(r.path) < 0 ? style::below_sight : style::normal);
+    for (const RowPiece& piece : table_row_pieces(r)) write_in_row(piece.column, row, piece.text);
     ++row;
   }
 }

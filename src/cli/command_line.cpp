@@ -1,0 +1,153 @@
+#include "cli/command_line.h"
+
+#include "cli/load_choice.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
+#include "console/cp437.h"
+#include "load/corrections.h"
+#include "load/trajectory.h"
+#include "platform/printer.h"
+
+std::string version_line() { return "velocitra (VELOCITRA II) 0.3f\n"; }
+
+std::string usage_text() {
+  return R"(VELOCITRA II: a ballistics calculator for rifle shooters and hand-loaders.
+
+Usage: velocitra [-d | -p]          the full screen (80 x 24 or larger)
+       velocitra OUTPUT [LOAD] [--set FIELD=VALUE]... [RANGES]
+
+Full screen:
+  -d                  start in the load database browser
+  -p                  start in the parameters screen
+
+Outputs (to stdout, nothing is written to any file):
+  --table             the ballistics table as the main screen shows it
+                        velocitra --table
+  --csv               the rows as CSV with angles in MOA and mil
+                        velocitra --csv > table.csv
+  --json              the load, its corrected values and the rows as JSON
+                        velocitra --json --step 50
+  --card              a range card of 80 columns: come-ups and clicks
+                        velocitra --card --step 50 --to 600 | lp
+  --click SIZE        the card's click: 0.25moa (default), 1/8moa, 0.1mil, ...
+                        velocitra --card --click 0.1mil
+  --printer           send the card to the printer instead of stdout
+                        velocitra --card --printer
+  --list FILE         one line per record of a load database
+                        velocitra --list velotra.dta
+
+Load (start.up in this folder unless given):
+  --load FILE         a file in start.up's format
+                        velocitra --table --load deer.up
+  --db FILE --record N  record N of a load database (1 is the first)
+                        velocitra --table --db velotra.dta --record 3
+  --set FIELD=VALUE   change one field for this run, checked as the editors
+                      check it; repeatable. FIELD is one of altitude,
+                      temperature, pressure, wind_speed, wind_angle,
+                      elevation_angle, step_distance, cartridge_name,
+                      muzzle_velocity, bullet_diameter, ballistic_coefficient,
+                      bullet_weight, sight_height, zero_range, barrel_length,
+                      table_barrel_length
+                        velocitra --table --set temperature=20 --set wind_speed=10
+
+Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
+  --step YD           the range step, 1 to 1000 yards
+                        velocitra --table --step 100
+  --to YD             the last range, 1 to 10000 yards
+                        velocitra --csv --step 25 --to 800
+
+  -h, --help          this text
+                        velocitra --help
+  --version           the program's name and version
+                        velocitra --version
+
+Files in the current folder: start.up (the current load), velotra.dta and
+other *.dta load databases, rifle.dbr (rifle information), default.log (the
+table file), printer.txt (printouts when VELOCITRA_PRINTER is unset).
+
+VELOCITRA_PRINTER   where printouts go: a device or file to append to, or
+                    |command to pipe each printout into, such as |lp
+
+Exit status: 0 done, 1 a file that cannot be read or a failed printout,
+2 bad usage. See velocitra(1).
+)";
+}
+
+namespace {
+
+CommandResult failed(const Failure& f) { return {f.status, "", f.message + "\n"}; }
+
+CommandResult usage_error(const std::string& message) { return {2, "", message + "\n"}; }
+
+// Makes the texts the current load and derives what the table needs.
+void make_current(const LoadTexts& texts) {
+  current_load = {};
+  static_cast<LoadTexts&>(current_load) = texts;
+  parse_current_load();
+  derive_current_load();
+  set_zero_drop();
+}
+
+std::string printed_card(const std::string& card) {
+  Printer printer;
+  if (!printer.open())
+    return "velocitra: cannot print to " + printer.destination() + ": " + printer.reason();
+  printer.write(card);
+  if (!printer.close()) return "velocitra: the card could not be sent to " + printer.destination();
+  return "";
+}
+
+}  // namespace
+
+CommandResult run_command_line(int argc, char** argv, const std::string& today) {
+  auto parsed = parse_options(argc, argv);
+  if (auto* message = std::get_if<std::string>(&parsed)) return usage_error(*message);
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) return {0, usage_text(), ""};
+  if (options.version) return {0, version_line(), ""};
+
+  if (options.output == Output::list) {
+    auto records = database_records(options.list_file);
+    if (auto* f = std::get_if<Failure>(&records)) return failed(*f);
+    return {0, list_output(std::get<std::vector<ListedRecord>>(records)), ""};
+  }
+
+  // A refused value is reported before any file is looked at.
+  LoadTexts probe;
+  for (const std::string& s : options.sets)
+    if (auto f = apply_set(probe, s)) return failed(*f);
+
+  auto chosen = chosen_load(options);
+  if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
+  LoadTexts texts = std::get<LoadTexts>(chosen);
+  for (const std::string& s : options.sets) apply_set(texts, s);
+  make_current(texts);
+
+  int step = options.step.value_or(current_load.step_yards);
+  int last = options.to.value_or(10 * std::max(step, 0));
+  if (options.output != Output::card) {
+    std::vector<double> ranges = ranges_from(0, step, last);
+    switch (options.output) {
+      case Output::csv: return {0, csv_output(ranges), ""};
+      case Output::json: return {0, json_output(ranges), ""};
+      default: return {0, table_output(ranges), ""};
+    }
+  }
+
+  if (step < 1)
+    return {1, "", "velocitra: the load's table step is " + current_load.step_distance +
+                       ", a card needs 1 yard or more: give --step YD\n"};
+  if (last < step)
+    return usage_error("velocitra: --to " + std::to_string(last) + " is below the step of " + std::to_string(step) +
+                       " yd: a card starts at the first step");
+  std::vector<double> ranges = ranges_from(step, step, last);
+  if (ranges.size() > static_cast<size_t>(most_card_rows))
+    return usage_error("velocitra: " + std::to_string(ranges.size()) + " ranges from " + std::to_string(step) +
+                       " to " + std::to_string(last) + " yd do not fit on one card of at most 60: give a larger --step "
+                       "or a smaller --to");
+  std::string card = card_output(ranges, options.click, today);
+  if (!options.printer) return {0, card, ""};
+  std::string problem = printed_card(cp437(card));
+  if (!problem.empty()) return {1, "", problem + "\n"};
+  return {0, "", ""};
+}

@@ -1,0 +1,17 @@
+// The non-interactive side of the program: reads a load, prints it as a
+// table, CSV, JSON, a range card or a database listing. No terminal needed.
+#pragma once
+#include <string>
+
+struct CommandResult {
+  int status = 0;    // 0, 1 for a file that cannot be read, 2 for bad usage
+  std::string out;   // for stdout; empty on error
+  std::string err;   // one line for stderr on error
+};
+
+// today: the date the range card is printed on.
+CommandResult run_command_line(int argc, char** argv, const std::string& today);
+
+// The usage text of --help, and the line of --version.
+std::string usage_text();
+std::string version_line();

@@ -1,0 +1,31 @@
+// The load the command line works on: start.up, another file in its format,
+// or a database record, with the changes of --set. Nothing is ever written.
+#pragma once
+#include <array>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/outputs.h"
+#include "load/load_record.h"
+
+struct NamedField {
+  const char* name;  // as stored
+  std::string LoadTexts::*text;
+};
+// The sixteen fields in the order of the record.
+extern const std::array<NamedField, 16> named_fields;
+
+struct Failure {
+  int status;  // 1: a file that cannot be read, 2: bad usage
+  std::string message;
+};
+
+// The texts of the load the options choose, before --set.
+std::variant<LoadTexts, Failure> chosen_load(const Options& options);
+// Applies one FIELD=VALUE; a failure when the field is unknown or the value
+// would be refused by the field's editor.
+std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment);
+// Every complete record of a database file.
+std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file);

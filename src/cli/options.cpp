@@ -1,0 +1,210 @@
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+enum Code {
+  help = 'h',
+  version = 256,
+  table,
+  csv,
+  json,
+  card,
+  list,
+  load,
+  db,
+  record,
+  set,
+  step,
+  to,
+  click,
+  printer,
+};
+
+const option long_options[] = {
+    {"help", no_argument, nullptr, help},
+    {"version", no_argument, nullptr, version},
+    {"table", no_argument, nullptr, table},
+    {"csv", no_argument, nullptr, csv},
+    {"json", no_argument, nullptr, json},
+    {"card", no_argument, nullptr, card},
+    {"list", required_argument, nullptr, list},
+    {"load", required_argument, nullptr, load},
+    {"db", required_argument, nullptr, db},
+    {"record", required_argument, nullptr, record},
+    {"set", required_argument, nullptr, set},
+    {"step", required_argument, nullptr, step},
+    {"to", required_argument, nullptr, to},
+    {"click", required_argument, nullptr, click},
+    {"printer", no_argument, nullptr, printer},
+    {nullptr, 0, nullptr, 0},
+};
+
+const std::string prefix = "velocitra: ";
+const std::string see_help = " (velocitra --help lists the options)";
+
+// Digits only, within the bounds.
+std::optional<long long> whole_within(std::string_view text, long long least, long long most) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || text[0] == '-') return std::nullopt;
+  if (n < least || n > most) return std::nullopt;
+  return n;
+}
+
+std::string_view trimmed(std::string_view t) {
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  return t;
+}
+
+// A plain decimal number (digits with an optional point), nothing else.
+std::optional<double> plain_decimal(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+const char* output_name(Output o) {
+  switch (o) {
+    case Output::table: return "--table";
+    case Output::csv: return "--csv";
+    case Output::json: return "--json";
+    case Output::card: return "--card";
+    case Output::list: return "--list";
+    case Output::none: break;
+  }
+  return "";
+}
+
+// The option as the user wrote it, without any "=value".
+std::string option_text(const char* arg) {
+  std::string s = arg;
+  return s.substr(0, s.find('='));
+}
+
+}  // namespace
+
+bool is_command_line(int argc, char** argv) {
+  if (argc < 2) return false;
+  return std::strncmp(argv[1], "--", 2) == 0 || std::strcmp(argv[1], "-h") == 0;
+}
+
+std::optional<Click> parse_click(std::string_view text) {
+  std::string t(trimmed(text));
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool mil;
+  std::string_view v = t;
+  if (v.ends_with("moa")) {
+    mil = false;
+    v.remove_suffix(3);
+  } else if (v.ends_with("mil") || v.ends_with("mils") || v.ends_with("mrad")) {
+    mil = true;
+    v.remove_suffix(v.ends_with("mil") ? 3 : 4);
+  } else {
+    return std::nullopt;
+  }
+  v = trimmed(v);
+  std::optional<double> size;
+  if (auto slash = v.find('/'); slash != std::string_view::npos) {
+    auto over = whole_within(v.substr(0, slash), 1, 1000);
+    auto under = whole_within(v.substr(slash + 1), 1, 1000);
+    if (over && under) size = static_cast<double>(*over) / static_cast<double>(*under);
+  } else {
+    size = plain_decimal(v);
+  }
+  // Finer than a hundredth or coarser than a few minutes is no scope click.
+  if (!size || *size < 0.01 || *size > (mil ? 1.5 : 5.0)) return std::nullopt;
+  return Click{*size, mil};
+}
+
+std::variant<Options, std::string> parse_options(int argc, char** argv) {
+  Options o;
+  optind = 0;  // a fresh scan, also when called again
+  opterr = 0;
+  auto choose = [&o](Output wanted) -> std::optional<std::string> {
+    if (o.output != Output::none && o.output != wanted)
+      return prefix + output_name(o.output) + " and " + output_name(wanted) +
+             " cannot be combined: choose one of --table, --csv, --json, --card and --list";
+    o.output = wanted;
+    return std::nullopt;
+  };
+  for (;;) {
+    int c = getopt_long(argc, argv, "+:h", long_options, nullptr);
+    if (c == -1) break;
+    std::optional<std::string> error;
+    std::string_view arg = optarg ? optarg : "";
+    switch (c) {
+      case help: o.help = true; break;
+      case version: o.version = true; break;
+      case table: error = choose(Output::table); break;
+      case csv: error = choose(Output::csv); break;
+      case json: error = choose(Output::json); break;
+      case card: error = choose(Output::card); break;
+      case list:
+        error = choose(Output::list);
+        o.list_file = arg;
+        break;
+      case load: o.load_file = arg; break;
+      case db: o.db_file = arg; break;
+      case record:
+        if (auto n = whole_within(arg, 1, 1'000'000'000'000)) o.record = *n;
+        else error = prefix + "--record " + std::string(arg) + " is not a record number: give a whole number from 1";
+        break;
+      case set: o.sets.emplace_back(arg); break;
+      case step:
+        if (auto n = whole_within(arg, 1, most_step_yards)) o.step = static_cast<int>(*n);
+        else error = prefix + "--step " + std::string(arg) + " is not valid: give whole yards from 1 to 1000";
+        break;
+      case to:
+        if (auto n = whole_within(arg, 1, most_range_yards)) o.to = static_cast<int>(*n);
+        else error = prefix + "--to " + std::string(arg) + " is not valid: give whole yards from 1 to 10000";
+        break;
+      case click:
+        if (auto k = parse_click(arg)) {
+          o.click = *k;
+          o.click_given = true;
+        } else {
+          error = prefix + "--click " + std::string(arg) +
+                  " is not a click: give its size and unit, such as 0.25moa, 1/8moa, 0.1mil (0.01 to 5 MOA, "
+                  "0.01 to 1.5 mil)";
+        }
+        break;
+      case printer: o.printer = true; break;
+      case ':':
+        error = prefix + option_text(argv[optind - 1]) + " needs a value" + see_help;
+        break;
+      default: {
+        const char* given = argv[optind - 1];
+        if (optopt != 0 && std::strncmp(given, "--", 2) == 0)
+          error = prefix + option_text(given) + " takes no value" + see_help;
+        else if (optopt != 0)
+          error = prefix + "unknown option -" + std::string(1, static_cast<char>(optopt)) + see_help;
+        else
+          error = prefix + "unknown option " + option_text(given) + see_help;
+      }
+    }
+    if (error) return *error;
+  }
+  if (optind < argc) return prefix + "unexpected argument " + argv[optind] + see_help;
+  if (o.help || o.version) return o;
+
+  if (o.output == Output::none)
+    return prefix + "nothing to print: give --table, --csv, --json, --card or --list FILE" + see_help;
+  if (!o.load_file.empty() && !o.db_file.empty()) return prefix + "--load and --db cannot be combined: choose one load";
+  if (!o.db_file.empty() && !o.record) return prefix + "--db needs --record N, the record's number in the database";
+  if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
+  if (o.output == Output::list &&
+      (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to))
+    return prefix + "--list prints a database as it is: --load, --db, --set, --step and --to do not apply";
+  if (o.output != Output::card && (o.click_given || o.printer))
+    return prefix + (o.printer ? "--printer" : "--click") + std::string(" applies to --card only");
+  return o;
+}

@@ -1,0 +1,43 @@
+// The command line's options: what to print, from which load, with which
+// changes. Parsing never touches a file.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// True when the arguments ask for the command line rather than the full
+// screen: a first argument that starts with "--", or "-h".
+bool is_command_line(int argc, char** argv);
+
+enum class Output { none, table, csv, json, card, list };
+
+struct Click {
+  double size;  // in its unit, above 0
+  bool mil;     // else MOA
+};
+// "0.25moa", "1/4 MOA", "0.1mil", ...; nothing when the text is not a click.
+std::optional<Click> parse_click(std::string_view text);
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  Output output = Output::none;
+  std::string load_file;
+  std::string db_file;
+  std::optional<long long> record;
+  std::string list_file;
+  std::vector<std::string> sets;  // FIELD=VALUE, checked when applied
+  std::optional<int> step;
+  std::optional<int> to;
+  Click click{0.25, false};
+  bool click_given = false;
+  bool printer = false;
+};
+
+inline constexpr int most_step_yards = 1000;
+inline constexpr int most_range_yards = 10000;
+
+// The options, or the one-line message of a usage error.
+std::variant<Options, std::string> parse_options(int argc, char** argv);

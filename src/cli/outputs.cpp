@@ -1,0 +1,239 @@
+#include "cli/outputs.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/load_choice.h"
+#include "console/cp437.h"
+#include "load/format_text.h"
+#include "load/table_text.h"
+#include "load/trajectory.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+std::string trim_right(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : trim_right(s.substr(first));
+}
+
+// The shortest text that reads back as the same double, '.' in every locale.
+std::string round_trip(double v) {
+  if (v == 0) v = 0;  // no "-0"
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// A stored text for UTF-8 output, without its surrounding blanks.
+std::string shown(const std::string& text) { return utf8_from_cp437(trimmed(text)); }
+
+// At most 80 characters of UTF-8 text, and its line end.
+std::string card_line(const std::string& text) {
+  size_t characters = 0, at = 0;
+  for (; at < text.size(); ++at)
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++characters > 80) break;
+  return trim_right(text.substr(0, at)) + "\n";
+}
+
+std::string csv_number(double v) { return std::isfinite(v) ? round_trip(v) : ""; }
+std::string json_number(double v) { return std::isfinite(v) ? round_trip(v) : "null"; }
+
+// printf-style, "---" when the value could not be computed, and never a
+// negative zero such as "-0.0".
+std::string fixed(double v, int decimals) {
+  if (!std::isfinite(v)) return "---";
+  char buf[352];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string json_string(std::string_view cp437_text) {
+  std::string out = "\"";
+  for (char c : utf8_from_cp437(cp437_text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+struct Angles {
+  double path_moa, path_mil, drift_moa, drift_mil;
+};
+
+Angles angles_of(const TableRow& r) {
+  return {subtended_moa(r.path, r.range), subtended_mil(r.path, r.range), subtended_moa(r.drift, r.range),
+          subtended_mil(r.drift, r.range)};
+}
+
+constexpr std::array<const char*, 11> columns = {"range_yd", "velocity_fps", "energy_ftlb", "time_s",
+                                                  "drop_in",  "path_in",      "drift_in",    "path_moa",
+                                                  "path_mil", "drift_moa",    "drift_mil"};
+
+// The row's values in the order of columns; the angles are left out at the muzzle.
+std::array<double, 11> row_values(const TableRow& r) {
+  Angles a = r.range > 0 ? angles_of(r) : Angles{NAN, NAN, NAN, NAN};
+  return {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift,
+          a.path_moa, a.path_mil, a.drift_moa, a.drift_mil};
+}
+
+// Right-aligned in its width, with at least one blank before it so that
+// the numbers of a row stay apart when one is wider than its column.
+void add_field(std::string& line, const std::string& text, size_t width) {
+  line += text.size() < width ? std::string(width - text.size(), ' ') + text : " " + text;
+}
+
+long clicks_of(double angle, double click) {
+  return std::lround(angle / click);
+}
+
+std::string clicks_text(double angle, double click) {
+  return std::isfinite(angle) ? std::to_string(clicks_of(angle, click)) : "---";
+}
+
+}  // namespace
+
+std::vector<double> ranges_from(int first, int step, int last) {
+  if (step < 1) return {static_cast<double>(first)};
+  std::vector<double> ranges;
+  for (long x = first; x <= last; x += step) ranges.push_back(static_cast<double>(x));
+  return ranges;
+}
+
+double subtended_moa(double inches, double range_yd) {
+  return std::atan(inches / (range_yd * 36)) * 180 / pi * 60;
+}
+
+double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
+
+std::string table_output(const std::vector<double>& ranges) {
+  std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
+  for (double x : ranges) {
+    std::string line(80, ' ');
+    for (const RowPiece& piece : table_row_pieces(table_row(x))) {
+      size_t at = static_cast<size_t>(piece.column - 1);
+      line.replace(at, std::min(piece.text.size(), line.size() - at), piece.text.substr(0, line.size() - at));
+    }
+    out += trim_right(line) + "\n";
+  }
+  return out;
+}
+
+std::string csv_output(const std::vector<double>& ranges) {
+  std::string out;
+  for (const char* name : columns) out += std::string(out.empty() ? "" : ",") + name;
+  out += "\n";
+  for (double x : ranges) {
+    auto values = row_values(table_row(x));
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string json_output(const std::vector<double>& ranges) {
+  std::string out = "{\n  \"load\": {";
+  for (size_t i = 0; i < named_fields.size(); ++i) {
+    out += i ? ",\n    " : "\n    ";
+    out += "\"" + std::string(named_fields[i].name) + "\": " + json_string(current_load.*named_fields[i].text);
+  }
+  out += "\n  },\n";
+  out += "  \"corrected_velocity_fps\": " + json_number(current_load.corrected_velocity) + ",\n";
+  out += "  \"corrected_bc\": " + json_number(current_load.corrected_bc) + ",\n";
+  out += "  \"zero_drop_in\": " + json_number(current_load.zero_drop) + ",\n";
+  out += "  \"rows\": [";
+  for (size_t r = 0; r < ranges.size(); ++r) {
+    auto values = row_values(table_row(ranges[r]));
+    out += r ? ",\n    {" : "\n    {";
+    for (size_t i = 0; i < values.size(); ++i)
+      out += std::string(i ? ", " : "") + "\"" + columns[i] + "\": " + json_number(values[i]);
+    out += "}";
+  }
+  out += ranges.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+std::string card_output(const std::vector<double>& ranges, Click click, std::string_view date) {
+  const CurrentLoad& l = current_load;
+  const char* unit = click.mil ? "MIL" : "MOA";
+  int decimals = click.mil ? 2 : 1;
+  std::string out;
+  out += card_line("RANGE CARD  " + shown(l.cartridge_name) + "  " + shown(l.bullet_weight) + " gr");
+  out += card_line("Corrected: MV " + fixed(l.corrected_velocity, 0) + " fps, BC " + fixed(l.corrected_bc, 3) +
+                   "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in");
+  out += card_line("Altitude " + shown(l.altitude) + " ft  Temp " + shown(l.temperature) + " F  Pressure " +
+                   shown(l.pressure) + " inHg  Wind " + shown(l.wind_speed) + " mph at " + shown(l.wind_angle) +
+                   " deg  Hill " + shown(l.elevation_angle) + " deg");
+
+  struct Column {
+    const char* name;
+    std::string unit;
+    size_t width;
+  };
+  const std::string angle_unit = std::string("(") + unit + ")";
+  const Column card_columns[] = {{"RANGE", "(yd)", 6},   {"PATH", "(in)", 8},  {"ELEV", angle_unit, 8},
+                                 {"CLICKS", "", 8},      {"DRIFT", "(in)", 8}, {"WIND", angle_unit, 8},
+                                 {"CLICKS", "", 8},      {"VELOC", "(fps)", 8}, {"ENERGY", "(ft-lb)", 9},
+                                 {"TOF", "(s)", 7}};
+  std::string names, units;
+  for (const Column& c : card_columns) {
+    add_field(names, c.name, c.width);
+    add_field(units, c.unit, c.width);
+  }
+  out += trim_right(names) + "\n" + trim_right(units) + "\n";
+
+  for (double x : ranges) {
+    TableRow r = table_row(x);
+    double path = shown_path(r.path);
+    double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
+    double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);
+    const std::string fields[] = {fixed(x, 0),
+                                  fixed(path, 1),
+                                  fixed(elevation, decimals),
+                                  clicks_text(elevation, click.size),
+                                  fixed(r.drift, 1),
+                                  fixed(wind, decimals),
+                                  clicks_text(wind, click.size),
+                                  fixed(r.velocity, 0),
+                                  fixed(r.energy, 0),
+                                  fixed(r.time, 3)};
+    std::string line;
+    for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);
+    out += line + "\n";
+  }
+  std::string unit_note = click.mil ? "MIL = 1/1000 rad, 3.6 in at 100 yd" : "MOA = 1/60 deg, 1.047 in at 100 yd";
+  out += card_line("Click " + round_trip(click.size) + " " + unit + "  (" + unit_note + ")  ELEV + is up  " +
+                   std::string(date));
+  return out;
+}
+
+std::string list_output(const std::vector<ListedRecord>& records) {
+  std::string out;
+  for (const ListedRecord& r : records) {
+    size_t width = trimmed(r.texts.cartridge_name).size();  // one character per byte
+    std::string name = shown(r.texts.cartridge_name) + std::string(width < 29 ? 29 - width : 0, ' ');
+    out += trim_right(format_text("%4d  %s  %3s gr  %4s fps  BC %s",
+                                  {static_cast<long>(r.number), name, shown(r.texts.bullet_weight),
+                                   shown(r.texts.muzzle_velocity), shown(r.texts.ballistic_coefficient)})) +
+           "\n";
+  }
+  return out;
+}

@@ -1,0 +1,34 @@
+// The command line's outputs of the current load: the table, CSV, JSON and
+// the range card. current_load must be derived and its zero_drop set.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "load/load_record.h"
+
+// Ranges first, first + step, ... not beyond last. A step below 1 yard (only
+// a file can hold one) gives the first range alone.
+std::vector<double> ranges_from(int first, int step, int last);
+
+// The angle that a height subtends at a range, with the height's sign. MOA
+// are sixtieths of a degree, mils thousandths of a radian.
+double subtended_moa(double inches, double range_yd);
+double subtended_mil(double inches, double range_yd);
+
+// The main screen's header and rows, blanks at the ends removed.
+std::string table_output(const std::vector<double>& ranges);
+std::string csv_output(const std::vector<double>& ranges);
+std::string json_output(const std::vector<double>& ranges);
+
+inline constexpr int most_card_rows = 60;
+// The range card: UTF-8, 80 columns, LF line ends.
+std::string card_output(const std::vector<double>& ranges, Click click, std::string_view date);
+
+struct ListedRecord {
+  long long number;
+  LoadTexts texts;
+};
+// One line per record: number, cartridge, bullet weight, muzzle velocity, BC.
+std::string list_output(const std::vector<ListedRecord>& records);
