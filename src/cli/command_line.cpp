@@ -48,7 +48,7 @@ Load (start.up in this folder unless given):
                       muzzle_velocity, bullet_diameter, ballistic_coefficient,
                       bullet_weight, sight_height, zero_range, barrel_length,
                       table_barrel_length
-                        velocitra --table --set temperature=20 --set wind_speed=10
+                        velocitra --csv --set temperature=20 --set wind_speed=10
 
 Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --step YD           the range step, 1 to 1000 yards

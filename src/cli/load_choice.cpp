@@ -187,9 +187,9 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment) 
   std::string stored(value);
   if (check->kind == Kind::text) {
     stored = cp437(value);
-    if (utf8_from_cp437(stored) != value) return refused(described + " of code page 437");
+    if (utf8_from_cp437(stored) != value) return refused("a character that code page 437 lacks; " + described);
     for (char c : stored)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refused(described + ", without control characters");
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refused("a control character; " + described);
   } else {
     size_t end = number_end(value, check->kind);
     if (end == 0) return refused("not a number; " + described);

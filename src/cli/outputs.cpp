@@ -179,9 +179,9 @@ std::string card_output(const std::vector<double>& ranges, Click click, std::str
   out += card_line("RANGE CARD  " + shown(l.cartridge_name) + "  " + shown(l.bullet_weight) + " gr");
   out += card_line("Corrected: MV " + fixed(l.corrected_velocity, 0) + " fps, BC " + fixed(l.corrected_bc, 3) +
                    "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in");
-  out += card_line("Altitude " + shown(l.altitude) + " ft  Temp " + shown(l.temperature) + " F  Pressure " +
+  out += card_line("Alt " + shown(l.altitude) + " ft  " + shown(l.temperature) + "°F  Station pressure " +
                    shown(l.pressure) + " inHg  Wind " + shown(l.wind_speed) + " mph at " + shown(l.wind_angle) +
-                   " deg  Hill " + shown(l.elevation_angle) + " deg");
+                   "°  Hill " + shown(l.elevation_angle) + "°");
 
   struct Column {
     const char* name;

@@ -1,0 +1,166 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_support.h"
+#include "support/fixture_loads.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+bool command_line_for(std::vector<std::string> args) {
+  args.insert(args.begin(), "velocitra");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return is_command_line(static_cast<int>(args.size()), argv.data());
+}
+
+bool folder_is_empty() { return std::filesystem::is_empty(std::filesystem::current_path()); }
+
+}  // namespace
+
+TEST(CommandLineOptions, OnlyLongOptionsAndDashHLeaveTheFullScreen) {
+  const struct {
+    std::vector<std::string> args;
+    bool command_line;
+  } cases[] = {
+      {{}, false},          {{"-d"}, false},       {{"-P"}, false},     {{"-x"}, false},
+      {{"table"}, false},   {{"-d", "--table"}, false},
+      {{"--table"}, true},  {{"--bogus"}, true},   {{"--"}, true},      {{"-h"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(command_line_for(c.args), c.command_line);
+  }
+}
+
+TEST(CommandLineOptions, HelpAndVersionPrintWithoutTouchingAFile) {
+  TempDir dir;  // no start.up: neither needs one
+  for (const char* help : {"--help", "-h"}) {
+    CommandResult r = run_cli({help});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, usage_text());
+  }
+  for (const char* named : {"-d", "-p", "--table", "--csv", "--json", "--card", "--click", "--printer", "--list",
+                            "--load", "--db", "--record", "--set", "--step", "--to", "--version", "start.up",
+                            "VELOCITRA_PRINTER"})
+    EXPECT_NE(usage_text().find(named), std::string::npos) << named;
+  for (const auto& line : lines_of(usage_text())) EXPECT_LE(line.size(), 80u) << line;
+
+  CommandResult v = run_cli({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, version_line());
+  EXPECT_EQ(lines_of(v.out).size(), 1u);
+  EXPECT_NE(v.out.find("VELOCITRA II"), std::string::npos);
+  EXPECT_TRUE(folder_is_empty());
+}
+
+TEST(CommandLineOptions, BadUsageIsOneLineOnStderrWithStatusTwo) {
+  TempDir dir;
+  write_load_file("start.up", example_load());
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bogus=1", "--table"}, "unknown option --bogus"},
+      {{"--table=x"}, "--table takes no value"},
+      {{"--table", "-d"}, "unknown option -d"},
+      {{"--table", "extra"}, "unexpected argument extra"},
+      {{"--"}, "nothing to print"},
+      {{"--load", "start.up"}, "nothing to print"},
+      {{"--table", "--csv"}, "--table and --csv cannot be combined"},
+      {{"--table", "--step"}, "--step needs a value"},
+      {{"--table", "--step", "0"}, "--step 0 is not valid: give whole yards from 1 to 1000"},
+      {{"--table", "--step", "1001"}, "--step 1001 is not valid"},
+      {{"--table", "--step", "25yd"}, "--step 25yd is not valid"},
+      {{"--table", "--step", "2.5"}, "--step 2.5 is not valid"},
+      {{"--table", "--to", "-5"}, "--to -5 is not valid: give whole yards from 1 to 10000"},
+      {{"--table", "--db", "velotra.dta"}, "--db needs --record"},
+      {{"--table", "--record", "2"}, "--record needs --db"},
+      {{"--table", "--db", "velotra.dta", "--record", "0"}, "--record 0 is not a record number"},
+      {{"--table", "--load", "a.up", "--db", "b.dta", "--record", "1"}, "--load and --db cannot be combined"},
+      {{"--table", "--click", "0.25moa"}, "--click applies to --card only"},
+      {{"--csv", "--printer"}, "--printer applies to --card only"},
+      {{"--card", "--click", "0.25"}, "--click 0.25 is not a click"},
+      {{"--list", "velotra.dta", "--set", "temperature=40"}, "--list prints a database as it is"},
+      {{"--card", "--step", "10", "--to", "610"}, "61 ranges from 10 to 610 yd do not fit on one card"},
+      {{"--card", "--step", "100", "--to", "50"}, "--to 50 is below the step of 100 yd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    CommandResult r = run_cli(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+  }
+}
+
+TEST(CommandLineOptions, ClickSizesAndUnits) {
+  const struct {
+    const char* text;
+    double size;
+    bool mil;
+  } good[] = {
+      {"0.25moa", 0.25, false}, {"1/4moa", 0.25, false}, {"1/4 MOA", 0.25, false}, {"0.125moa", 0.125, false},
+      {"1/8moa", 0.125, false}, {"1moa", 1, false},      {"0.1mil", 0.1, true},    {"0.05MIL", 0.05, true},
+      {".1mrad", 0.1, true},    {"0.2 mils", 0.2, true},
+  };
+  for (const auto& c : good) {
+    SCOPED_TRACE(c.text);
+    auto click = parse_click(c.text);
+    ASSERT_TRUE(click);
+    EXPECT_DOUBLE_EQ(click->size, c.size);
+    EXPECT_EQ(click->mil, c.mil);
+  }
+  for (const char* bad : {"", "0.25", "moa", "-0.25moa", "0moa", "0,25moa", "0.25moax", "0.25 m", "1/0moa", "/4moa",
+                          "10moa", "2mil", "0.001mil", "a mil", "1/4/2moa"})
+    EXPECT_FALSE(parse_click(bad)) << bad;
+}
+
+TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
+  TempDir dir;
+  write_load_file("start.up", example_load());
+  const struct {
+    const char* assignment;
+    const char* message;
+  } cases[] = {
+      {"pressure=40", "out of range; pressure takes station pressure from 15 to 35"},
+      {"pressure=14.9", "out of range"},
+      {"altitude=15001", "out of range; altitude takes feet up to 15000"},
+      {"step_distance=102", "out of range; step_distance takes whole yards from 1 to 101"},
+      {"step_distance=0", "out of range"},
+      {"muzzle_velocity=99", "out of range"},
+      {"ballistic_coefficient=.04", "out of range"},
+      {"sight_height=0.1", "out of range"},
+      {"zero_range=0", "out of range"},
+      {"barrel_length=0", "out of range"},
+      {"altitude=6,000", "something follows the number"},
+      {"zero_range=100yd", "something follows the number"},
+      {"step_distance=2.5", "something follows the number"},
+      {"temperature=2.6k", "something follows the number"},
+      {"temperature=", "not a number"},
+      {"wind_speed=calm", "not a number"},
+      {"altitude=123456", "too long; altitude takes feet up to 15000, at most 5 characters"},
+      {"cartridge_name=A name of thirty characters ok!", "too long"},
+      {"cartridge_name=7\xc3\x97" "57", "a character that code page 437 lacks"},  // a multiplication sign
+      {"colour=red", "unknown field; the fields are barrel_length, table_barrel_length, altitude"},
+      {"Temperature=40", "unknown field"},
+      {"temperature", "give FIELD=VALUE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    CommandResult r = run_cli({"--table", "--set", c.assignment});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(std::string("--set ") + c.assignment + ": " + c.message), std::string::npos) << r.err;
+  }
+  // The value is refused before any file is read.
+  std::filesystem::remove("start.up");
+  EXPECT_EQ(run_cli({"--table", "--set", "pressure=40"}).status, 2);
+  EXPECT_EQ(run_cli({"--table", "--set", "pressure=30"}).status, 1);
+}

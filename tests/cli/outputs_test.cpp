@@ -1,0 +1,330 @@
+#include "cli/outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "cli/cli_support.h"
+#include "console/cp437.h"
+#include "program/main_menu.h"
+#include "support/database_fixture.h"
+#include "support/fixture_loads.h"
+#include "support/output_support.h"
+#include "support/screen_test.h"
+#include "support/temp_dir.h"
+
+// Expected figures come from a separate calculation of the model's formulas
+// (corrections, drag, drop, path, drift, and the angles as atan(height /
+// range)), not from this program.
+
+namespace {
+
+double number(const std::string& text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "not a number: " << text;
+  return v;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (;;) {
+    size_t comma = line.find(',', at);
+    out.push_back(line.substr(at, comma - at));
+    if (comma == std::string::npos) return out;
+    at = comma + 1;
+  }
+}
+
+// The value after "key": in a JSON text, from the given position.
+std::string json_value(const std::string& json, const std::string& key, size_t from = 0) {
+  size_t at = json.find("\"" + key + "\": ", from);
+  if (at == std::string::npos) return "missing";
+  at += key.size() + 4;
+  size_t end = json.find_first_of(",}\n", at);
+  return json.substr(at, end - at);
+}
+
+void expect_close(double actual, double expected) { EXPECT_NEAR(actual, expected, 1e-9 * (1 + std::fabs(expected))); }
+
+class CommandLineOutput : public ScreenTest {
+ protected:
+  ~CommandLineOutput() override { current_load = {}; }
+  TempDir dir;
+};
+
+// Mountain load: 2999.626743381018 fps and BC 0.5629748599767935 after the
+// corrections; drop at the zero range -8.32959110672603 in.
+const double mountain_rows[][7] = {
+    {100, 2822.376557172916, 2299.0063537601377, 0.10312104328265531, -2.010894894672853, 1.4224204297367677,
+     0.38686771243499785},
+    {300, 2498.6788153126117, 1801.9018392667656, 0.32919839126489686, -19.694149179359968, -5.728698807138429,
+     3.6291171266286764},
+    {500, 2212.10589572989, 1412.2841518217508, 0.5845635078787627, -59.72836567819907, -34.46918758733922,
+     10.516252537713157},
+};
+// path MOA, path mil, drift MOA, drift mil of those rows.
+const double mountain_angles[][4] = {
+    {1.35831138459974, 0.39511676547647434, 0.36943145111799486, 0.10746325304049162},
+    {-1.8235012942605233, -0.5304350249870685, 1.155183816045345, 0.33602935092906283},
+    {-6.583121859788377, -1.9149525252219946, 2.0084560604989323, 0.5842361856223465},
+};
+
+}  // namespace
+
+TEST_F(CommandLineOutput, TableIsTheMainScreensTable) {
+  for (const LoadTexts& load : {example_load(), mountain_load()}) {
+    SCOPED_TRACE(load.cartridge_name);
+    write_load_file("start.up", load);
+    CommandResult r = run_cli({"--table"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    make_current(load);
+    draw_main_screen();
+    auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], row_text(7 + i));
+  }
+  // The rows run to the last step not beyond --to.
+  auto lines = lines_of(run_cli({"--table", "--step", "100", "--to", "450"}).out);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(words(lines[1])[0], "0");
+  EXPECT_EQ(words(lines[5])[0], "400");
+}
+
+TEST_F(CommandLineOutput, CsvHoldsTheFiguresAtFullPrecision) {
+  write_load_file("start.up", mountain_load());
+  CommandResult r = run_cli({"--csv", "--step", "100", "--to", "500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0],
+            "range_yd,velocity_fps,energy_ftlb,time_s,drop_in,path_in,drift_in,path_moa,path_mil,drift_moa,drift_mil");
+  // At the muzzle: the corrected velocity, minus the sight height, no angles.
+  EXPECT_EQ(lines[1], "0,2999.626743381018,2596.8370155779285,0,0,-1.6,0,,,,");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(mountain_rows[i][0]);
+    auto f = fields_of(lines[2 + 2 * i]);
+    ASSERT_EQ(f.size(), 11u);
+    for (int c = 0; c < 7; ++c) expect_close(number(f[c]), mountain_rows[i][c]);
+    for (int c = 0; c < 4; ++c) expect_close(number(f[7 + c]), mountain_angles[i][c]);
+  }
+}
+
+TEST_F(CommandLineOutput, JsonHoldsTheLoadItsCorrectionsAndTheRows) {
+  LoadTexts load = mountain_load();
+  load.cartridge_name = "Caf\x82 \"quoted\" \\ load";  // code page 437 é
+  write_load_file("start.up", load);
+  CommandResult r = run_cli({"--json", "--step", "100", "--to", "500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& j = r.out;
+  EXPECT_EQ(j.front(), '{');
+  EXPECT_EQ(j.substr(j.size() - 2), "}\n");
+  EXPECT_EQ(json_value(j, "cartridge_name"), "\"Caf\xc3\xa9 \\\"quoted\\\" \\\\ load\"");
+  EXPECT_EQ(json_value(j, "altitude"), "\"5500\"");
+  EXPECT_EQ(json_value(j, "table_barrel_length"), "\"24\"");
+  expect_close(number(json_value(j, "corrected_velocity_fps")), 2999.626743381018);
+  expect_close(number(json_value(j, "corrected_bc")), 0.5629748599767935);
+  expect_close(number(json_value(j, "zero_drop_in")), -8.32959110672603);
+
+  const char* keys[] = {"range_yd", "velocity_fps", "energy_ftlb", "time_s", "drop_in", "path_in",
+                        "drift_in", "path_moa",     "path_mil",    "drift_moa", "drift_mil"};
+  std::vector<size_t> rows;
+  for (size_t at = j.find("{\"range_yd\""); at != std::string::npos; at = j.find("{\"range_yd\"", at + 1))
+    rows.push_back(at);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(json_value(j, "path_moa", rows[0]), "null");
+  EXPECT_EQ(json_value(j, "drift_mil", rows[0]), "null");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(mountain_rows[i][0]);
+    for (int c = 0; c < 7; ++c) expect_close(number(json_value(j, keys[c], rows[1 + 2 * i])), mountain_rows[i][c]);
+    for (int c = 0; c < 4; ++c)
+      expect_close(number(json_value(j, keys[7 + c], rows[1 + 2 * i])), mountain_angles[i][c]);
+  }
+}
+
+TEST_F(CommandLineOutput, CardComeUpsAndClicksInMoaAndMil) {
+  write_load_file("start.up", mountain_load());
+  // RANGE PATH ELEV CLICKS DRIFT WIND CLICKS VELOC ENERGY TOF. Clicks are the
+  // exact angle over the click, rounded half away from zero: -5.43 -> -5,
+  // 49.50 -> 50 (MOA); -3.95 -> -4, 35.999 -> 36, 9.98 -> 10 (mil).
+  const struct {
+    const char* click;
+    const char* unit;
+    std::map<int, std::string> rows;
+  } cases[] = {
+      {"1/4moa",
+       "(MOA)",
+       {{100, "100 1.4 -1.4 -5 0.4 0.4 1 2822 2299 0.103"},
+        {200, "200 0.2 -0.1 0 1.6 0.8 3 2656 2035 0.213"},
+        {300, "300 -5.7 1.8 7 3.6 1.2 5 2499 1802 0.329"},
+        {700, "700 -90.7 12.4 50 21.5 2.9 12 1958 1107 0.873"},
+        {800, "800 -131.4 15.7 63 28.7 3.4 14 1843 980 1.031"}}},
+      {"0.1mil",
+       "(MIL)",
+       {{100, "100 1.4 -0.40 -4 0.4 0.11 1 2822 2299 0.103"},
+        {200, "200 0.2 -0.03 0 1.6 0.22 2 2656 2035 0.213"},
+        {300, "300 -5.7 0.53 5 3.6 0.34 3 2499 1802 0.329"},
+        {700, "700 -90.7 3.60 36 21.5 0.85 9 1958 1107 0.873"},
+        {800, "800 -131.4 4.56 46 28.7 1.00 10 1843 980 1.031"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    CommandResult r = run_cli({"--card", "--click", c.click, "--step", "50", "--to", "800"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 5u + 16u + 1u);
+    for (const auto& line : lines) EXPECT_LE(cp437(line).size(), 80u) << line;  // one byte a character
+    EXPECT_EQ(lines[0], "RANGE CARD  .270 Winchester 130 gr SST  130 gr");
+    EXPECT_EQ(lines[1], "Corrected: MV 3000 fps, BC 0.563   Zero 200 yd   Sight height 1.6 in");
+    EXPECT_EQ(lines[2], "Alt 5500 ft  70°F  Station pressure 24.5 inHg  Wind 10 mph at 45°  Hill 15°");
+    EXPECT_EQ(words(lines[3]), (std::vector<std::string>{"RANGE", "PATH", "ELEV", "CLICKS", "DRIFT", "WIND", "CLICKS",
+                                                         "VELOC", "ENERGY", "TOF"}));
+    EXPECT_EQ(words(lines[4])[2], c.unit);
+    EXPECT_EQ(words(lines[5])[0], "50");
+    for (const auto& [range, expected] : c.rows) EXPECT_EQ(words(lines[4 + range / 50]), words(expected));
+    EXPECT_NE(lines.back().find("2026-12-22"), std::string::npos);
+  }
+  auto footer = lines_of(run_cli({"--card", "--click", "1/8moa"}).out).back();
+  EXPECT_EQ(footer.substr(0, 17), "Click 0.125 MOA  ");
+}
+
+TEST_F(CommandLineOutput, CardRowsDefaultAndFillOnePage) {
+  write_load_file("start.up", example_load());  // a 25-yard step
+  auto lines = lines_of(run_cli({"--card"}).out);
+  ASSERT_EQ(lines.size(), 5u + 10u + 1u);
+  EXPECT_EQ(words(lines[5])[0], "25");
+  EXPECT_EQ(words(lines[14])[0], "250");
+  EXPECT_EQ(words(lines[4])[2], "(MOA)");
+  EXPECT_EQ(lines.back().substr(0, 16), "Click 0.25 MOA  ");
+  // Sixty rows are a full page of 66 lines.
+  EXPECT_EQ(lines_of(run_cli({"--card", "--step", "10", "--to", "600"}).out).size(), 66u);
+}
+
+TEST_F(CommandLineOutput, CardGoesToThePrinterInItsFormat) {
+  LoadTexts load = example_load();
+  load.cartridge_name = "Caf\x82 load";
+  write_load_file("start.up", load);
+  PrinterToFile printer;
+  std::string card = run_cli({"--card"}).out;
+  CommandResult r = run_cli({"--card", "--printer"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  // Code page 437 with CR LF line ends.
+  std::string expected;
+  for (const auto& line : lines_of(cp437(card))) expected += line + "\r\n";
+  EXPECT_NE(expected.find("Caf\x82 load  150 gr\r\n"), std::string::npos);
+  EXPECT_NE(expected.find(" 59\xf8" "F "), std::string::npos);
+  EXPECT_EQ(printer.printed(), expected);
+
+  ::setenv("VELOCITRA_PRINTER", dir.path().c_str(), 1);  // a folder is no printer
+  r = run_cli({"--card", "--printer"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("cannot print to " + dir.path()), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineOutput, DatabaseRecordsListedAndChosen) {
+  make_database("velotra.dta", 12, 40);  // and part of a thirteenth record
+  CommandResult list = run_cli({"--list", "velotra.dta"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  auto lines = lines_of(list.out);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "   1  Load 1                         101 gr  2700 fps  BC .51");
+  EXPECT_EQ(lines[11], "  12  Load 12                        112 gr  2700 fps  BC .52");
+  EXPECT_EQ(run_cli({"--list", "velotra"}).out, list.out);  // named as the database screens name it
+
+  write_load_file("third.up", numbered_load(3));
+  CommandResult chosen = run_cli({"--json", "--db", "velotra.dta", "--record", "3"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.out, run_cli({"--json", "--load", "third.up"}).out);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } missing[] = {
+      {{"--table", "--db", "velotra.dta", "--record", "13"}, "velotra.dta has no record 13: it holds records 1 to 12"},
+      {{"--table", "--db", "none.dta", "--record", "1"}, "cannot read the database none.dta: No such file"},
+      {{"--list", "none.dta"}, "cannot read the database none.dta: No such file"},
+  };
+  for (const auto& m : missing) {
+    SCOPED_TRACE(m.message);
+    CommandResult r = run_cli(m.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(file_exists("none.dta"));
+}
+
+TEST_F(CommandLineOutput, SetChangesTheLoadForThisRunOnly) {
+  write_load_file("start.up", example_load());
+  std::string before = *read_whole_file("start.up");
+  auto modified = std::filesystem::last_write_time("start.up");
+  CommandResult r = run_cli({"--json", "--set", "temperature=40", "--set", "cartridge_name=Caf\xc3\xa9 load"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json_value(r.out, "temperature"), "\"40\"");
+  EXPECT_EQ(json_value(r.out, "cartridge_name"), "\"Caf\xc3\xa9 load\"");
+  expect_close(number(json_value(r.out, "corrected_bc")), 0.39400964506172836);
+  expect_close(number(json_value(r.out, "zero_drop_in")), -2.3161931009092274);
+  // A 10 mph crosswind drifts 7.695 in (2.449 MOA) at 300 yd.
+  auto csv = lines_of(run_cli({"--csv", "--step", "300", "--to", "300", "--set", "wind_speed=10", "--set",
+                               "wind_angle=90"})
+                          .out);
+  ASSERT_EQ(csv.size(), 3u);
+  expect_close(number(fields_of(csv[2])[6]), 7.695267215034857);
+  expect_close(number(fields_of(csv[2])[9]), 2.449479216845058);
+
+  // Nothing the command line does writes start.up or makes a file.
+  make_database("velotra.dta", 2);
+  PrinterToFile printer;
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--table", "--set", "altitude=9000"}, {"--csv"}, {"--json"}, {"--card"},
+        {"--list", "velotra.dta"}, {"--table", "--db", "velotra.dta", "--record", "2"}, {"--list", "other.dta"},
+        {"--table", "--set", "pressure=99"}, {"--help"}, {"--bogus"}})
+    run_cli(args);
+  EXPECT_EQ(*read_whole_file("start.up"), before);
+  EXPECT_EQ(std::filesystem::last_write_time("start.up"), modified);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"start.up", "velotra.dta"}));
+}
+
+TEST_F(CommandLineOutput, LoadFilesThatCannotBeRead) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--table"}, "cannot read start.up: No such file or directory"},
+      {{"--csv", "--load", "."}, "cannot read .: Is a directory"},
+      {{"--csv", "--load", "short.up"}, "short.up is damaged: it holds 50 bytes, a load is 94"},
+  };
+  write_new_file("short.up", std::string(50, '1'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CommandResult r = run_cli(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("velocitra: ") + c.message + "\n");
+  }
+}
+
+TEST_F(CommandLineOutput, FiguresThatCannotBeComputedAreMarked) {
+  LoadTexts load = example_load();
+  load.ballistic_coefficient = "0";  // only a file can hold it
+  write_load_file("start.up", load);
+  auto table = lines_of(run_cli({"--table"}).out);
+  make_current(load);
+  draw_main_screen();
+  EXPECT_EQ(table[2], row_text(9));
+  EXPECT_NE(table[2].find("---"), std::string::npos);
+  EXPECT_EQ(lines_of(run_cli({"--csv"}).out)[2], "25,,,,,,,,,,");
+  EXPECT_NE(run_cli({"--json"}).out.find("\"velocity_fps\": null"), std::string::npos);
+  EXPECT_EQ(words(lines_of(run_cli({"--card"}).out)[5]),
+            (std::vector<std::string>{"25", "---", "---", "---", "---", "---", "---", "---", "---", "---"}));
+}
