@@ -1,0 +1,118 @@
+// The command line of the real program, run from a shell as a script would:
+// no terminal, TERM unset, stdin and stdout redirected.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "e2e/e2e_helpers.h"
+
+namespace {
+
+struct ShellRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ShellRun run_in(const std::string& dir, const std::string& args, const std::string& env = "") {
+  std::string command = "cd '" + dir + "' && env -u TERM " + env + " timeout 10 " + VELOCITRA_BINARY + " " + args +
+                        " </dev/null >cli.out 2>cli.err";
+  int rc = std::system(command.c_str());
+  ShellRun r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = read_bytes(dir + "/cli.out");
+  r.err = read_bytes(dir + "/cli.err");
+  std::filesystem::remove(dir + "/cli.out");
+  std::filesystem::remove(dir + "/cli.err");
+  return r;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+}  // namespace
+
+TEST(CommandLineE2E, HelpVersionAndUnknownOptionsWithoutATerminal) {
+  std::string dir = make_run_folder(false);
+  ShellRun help = run_in(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.substr(0, 12), "VELOCITRA II");
+  EXPECT_EQ(run_in(dir, "-h").out, help.out);
+
+  ShellRun version = run_in(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(lines_of(version.out).size(), 1u);
+
+  ShellRun bogus = run_in(dir, "--bogus -d");
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.out, "");
+  EXPECT_EQ(bogus.err, "velocitra: unknown option --bogus (velocitra --help lists the options)\n");
+
+  ShellRun missing = run_in(dir, "--table");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "velocitra: cannot read start.up: No such file or directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineE2E, TableAgreesWithTheMainScreen) {
+  std::string dir = make_run_folder();
+  ShellRun table = run_in(dir, "--table");
+  ASSERT_EQ(table.status, 0) << table.err;
+  auto lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 12u);
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.capture();
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], t.line(7 + i));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineE2E, OutputsLeaveTheFolderAsItWas) {
+  std::string dir = make_run_folder();
+  std::string startup = read_bytes(dir + "/start.up");
+  auto modified = std::filesystem::last_write_time(dir + "/start.up");
+
+  ShellRun csv = run_in(dir, "--csv --step 100 --set temperature=20 --set wind_speed=10");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  auto rows = lines_of(csv.out);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[0].substr(0, 22), "range_yd,velocity_fps,");
+  EXPECT_EQ(rows[11].substr(0, 5), "1000,");
+
+  ShellRun card = run_in(dir, "--card --click 0.1mil --step 100 --to 600");
+  EXPECT_EQ(card.status, 0) << card.err;
+  EXPECT_EQ(lines_of(card.out).size(), 5u + 6u + 1u);
+  EXPECT_EQ(card.out.find('\r'), std::string::npos);
+
+  ShellRun printed = run_in(dir, "--card --click 0.1mil --step 100 --to 600 --printer",
+                       "VELOCITRA_PRINTER='" + dir + "/card.prn'");
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out, "");
+  std::string prn = read_bytes(dir + "/card.prn");
+  std::filesystem::remove(dir + "/card.prn");
+  EXPECT_EQ(lines_of(prn).size(), 12u);
+  EXPECT_EQ(prn.substr(prn.size() - 2), "\r\n");
+
+  ShellRun refused = run_in(dir, "--json --set altitude=6,000");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(lines_of(refused.err).size(), 1u);
+
+  EXPECT_EQ(read_bytes(dir + "/start.up"), startup);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), modified);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"start.up"});
+  std::filesystem::remove_all(dir);
+}
