@@ -1,7 +1,6 @@
 // The load the command line works on: start.up, another file in its format,
 // or a database record, with the changes of --set. Nothing is ever written.
 #pragma once
-#include <array>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,13 +8,6 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "load/load_record.h"
-
-struct NamedField {
-  const char* name;  // as stored
-  std::string LoadTexts::*text;
-};
-// The sixteen fields in the order of the record.
-extern const std::array<NamedField, 16> named_fields;
 
 struct Failure {
   int status;  // 1: a file that cannot be read, 2: bad usage

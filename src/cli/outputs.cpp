@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/load_choice.h"
 #include "console/cp437.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/table_text.h"
 #include "load/trajectory.h"
@@ -151,9 +151,9 @@ std::string csv_output(const std::vector<double>& ranges) {
 
 std::string json_output(const std::vector<double>& ranges) {
   std::string out = "{\n  \"load\": {";
-  for (size_t i = 0; i < named_fields.size(); ++i) {
-    out += i ? ",\n    " : "\n    ";
-    out += "\"" + std::string(named_fields[i].name) + "\": " + json_string(current_load.*named_fields[i].text);
+  for (const LoadField& f : load_fields) {  // in the record's order
+    out += f.offset ? ",\n    " : "\n    ";
+    out += "\"" + std::string(field_rule(f.text).name) + "\": " + json_string(current_load.*f.text);
   }
   out += "\n  },\n";
   out += "  \"corrected_velocity_fps\": " + json_number(current_load.corrected_velocity) + ",\n";
