@@ -203,6 +203,18 @@ TEST_F(CommandLineOutput, CardRowsDefaultAndFillOnePage) {
   EXPECT_EQ(lines.back().substr(0, 16), "Click 0.25 MOA  ");
   // Sixty rows are a full page of 66 lines.
   EXPECT_EQ(lines_of(run_cli({"--card", "--step", "10", "--to", "600"}).out).size(), 66u);
+
+  // A step of 0 (only a file can hold one): the table, as on the main
+  // screen, has the muzzle row alone; a card needs a step given.
+  LoadTexts no_step = example_load();
+  no_step.step_distance = "0";
+  write_load_file("start.up", no_step);
+  EXPECT_EQ(lines_of(run_cli({"--table"}).out).size(), 2u);
+  CommandResult card = run_cli({"--card"});
+  EXPECT_EQ(card.status, 1);
+  EXPECT_EQ(card.out, "");
+  EXPECT_EQ(card.err, "velocitra: the load's table step is 0, a card needs 1 yard or more: give --step YD\n");
+  EXPECT_EQ(lines_of(run_cli({"--card", "--step", "50"}).out).size(), 5u + 10u + 1u);
 }
 
 TEST_F(CommandLineOutput, CardGoesToThePrinterInItsFormat) {
