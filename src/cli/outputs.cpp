@@ -101,12 +101,9 @@ void add_field(std::string& line, const std::string& text, size_t width) {
   line += text.size() < width ? std::string(width - text.size(), ' ') + text : " " + text;
 }
 
-long clicks_of(double angle, double click) {
-  return std::lround(angle / click);
-}
-
+// Whole clicks, half a click away from zero.
 std::string clicks_text(double angle, double click) {
-  return std::isfinite(angle) ? std::to_string(clicks_of(angle, click)) : "---";
+  return std::isfinite(angle) ? std::to_string(std::lround(angle / click)) : "---";
 }
 
 }  // namespace
