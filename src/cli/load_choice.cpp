@@ -13,7 +13,8 @@ namespace {
 
 const std::string prefix = "velocitra: ";
 
-std::string reason_now() { return std::strerror(errno ? errno : EIO); }
+// Only plain files are read (a device could be read without end).
+std::string reason_now() { return errno == EINVAL ? "not a plain file" : std::strerror(errno ? errno : EIO); }
 
 Failure unreadable(const std::string& what, const std::string& file) {
   return {1, prefix + "cannot read " + what + file + ": " + reason_now()};

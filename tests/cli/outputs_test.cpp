@@ -314,6 +314,7 @@ TEST_F(CommandLineOutput, LoadFilesThatCannotBeRead) {
   } cases[] = {
       {{"--table"}, "cannot read start.up: No such file or directory"},
       {{"--csv", "--load", "."}, "cannot read .: Is a directory"},
+      {{"--csv", "--load", "/dev/zero"}, "cannot read /dev/zero: not a plain file"},
       {{"--csv", "--load", "short.up"}, "short.up is damaged: it holds 50 bytes, a load is 94"},
   };
   write_new_file("short.up", std::string(50, '1'));
