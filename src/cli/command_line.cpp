@@ -79,13 +79,13 @@ CommandResult failed(const Failure& f) { return {f.status, "", f.message + "\n"}
 
 CommandResult usage_error(const std::string& message) { return {2, "", message + "\n"}; }
 
-// Makes the texts the current load and derives what the table needs.
-void make_current(const LoadTexts& texts) {
-  current_load = {};
-  static_cast<LoadTexts&>(current_load) = texts;
-  parse_current_load();
-  derive_current_load();
-  set_zero_drop();
+// The texts as a load with its numbers and working values.
+Load derived(const LoadTexts& texts) {
+  Load load;
+  static_cast<LoadTexts&>(load) = texts;
+  parse_load(load);
+  derive_load(load);
+  return load;
 }
 
 std::string printed_card(const std::string& card) {
@@ -121,21 +121,21 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
   LoadTexts texts = std::get<LoadTexts>(chosen);
   for (const std::string& s : options.sets) apply_set(texts, s);
-  make_current(texts);
+  const Load load = derived(texts);
 
-  int step = options.step.value_or(current_load.step_yards);
+  int step = options.step.value_or(load.step_yards);
   int last = options.to.value_or(10 * std::max(step, 0));
   if (options.output != Output::card) {
     std::vector<double> ranges = ranges_from(0, step, last);
     switch (options.output) {
-      case Output::csv: return {0, csv_output(ranges), ""};
-      case Output::json: return {0, json_output(ranges), ""};
-      default: return {0, table_output(ranges), ""};
+      case Output::csv: return {0, csv_output(load, ranges), ""};
+      case Output::json: return {0, json_output(load, ranges), ""};
+      default: return {0, table_output(load, ranges), ""};
     }
   }
 
   if (step < 1)
-    return {1, "", "velocitra: the load's table step is " + current_load.step_distance +
+    return {1, "", "velocitra: the load's table step is " + load.step_distance +
                        ", a card needs 1 yard or more: give --step YD\n"};
   if (last < step)
     return usage_error("velocitra: --to " + std::to_string(last) + " is below the step of " + std::to_string(step) +
@@ -145,7 +145,7 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
     return usage_error("velocitra: " + std::to_string(ranges.size()) + " ranges from " + std::to_string(step) +
                        " to " + std::to_string(last) + " yd do not fit on one card of at most 60: give a larger --step "
                        "or a smaller --to");
-  std::string card = card_output(ranges, options.click, today);
+  std::string card = card_output(load, ranges, options.click, today);
   if (!options.printer) return {0, card, ""};
   std::string problem = printed_card(cp437(card));
   if (!problem.empty()) return {1, "", problem + "\n"};

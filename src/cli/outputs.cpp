@@ -121,11 +121,12 @@ double subtended_moa(double inches, double range_yd) {
 
 double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
 
-std::string table_output(const std::vector<double>& ranges) {
+std::string table_output(const Load& load, const std::vector<double>& ranges) {
+  Trajectory trajectory(load);
   std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
   for (double x : ranges) {
     std::string line(80, ' ');
-    for (const RowPiece& piece : table_row_pieces(table_row(x))) {
+    for (const RowPiece& piece : table_row_pieces(trajectory.row(x))) {
       size_t at = static_cast<size_t>(piece.column - 1);
       line.replace(at, std::min(piece.text.size(), line.size() - at), piece.text.substr(0, line.size() - at));
     }
@@ -134,31 +135,33 @@ std::string table_output(const std::vector<double>& ranges) {
   return out;
 }
 
-std::string csv_output(const std::vector<double>& ranges) {
+std::string csv_output(const Load& load, const std::vector<double>& ranges) {
+  Trajectory trajectory(load);
   std::string out;
   for (const char* name : columns) out += std::string(out.empty() ? "" : ",") + name;
   out += "\n";
   for (double x : ranges) {
-    auto values = row_values(table_row(x));
+    auto values = row_values(trajectory.row(x));
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
     out += "\n";
   }
   return out;
 }
 
-std::string json_output(const std::vector<double>& ranges) {
+std::string json_output(const Load& load, const std::vector<double>& ranges) {
+  Trajectory trajectory(load);
   std::string out = "{\n  \"load\": {";
   for (const LoadField& f : load_fields) {  // in the record's order
     out += f.offset ? ",\n    " : "\n    ";
-    out += "\"" + std::string(field_rule(f.text).name) + "\": " + json_string(current_load.*f.text);
+    out += "\"" + std::string(field_rule(f.text).name) + "\": " + json_string(load.*f.text);
   }
   out += "\n  },\n";
-  out += "  \"corrected_velocity_fps\": " + json_number(current_load.corrected_velocity) + ",\n";
-  out += "  \"corrected_bc\": " + json_number(current_load.corrected_bc) + ",\n";
-  out += "  \"zero_drop_in\": " + json_number(current_load.zero_drop) + ",\n";
+  out += "  \"corrected_velocity_fps\": " + json_number(load.corrected_velocity) + ",\n";
+  out += "  \"corrected_bc\": " + json_number(load.corrected_bc) + ",\n";
+  out += "  \"zero_drop_in\": " + json_number(load.zero_drop) + ",\n";
   out += "  \"rows\": [";
   for (size_t r = 0; r < ranges.size(); ++r) {
-    auto values = row_values(table_row(ranges[r]));
+    auto values = row_values(trajectory.row(ranges[r]));
     out += r ? ",\n    {" : "\n    {";
     for (size_t i = 0; i < values.size(); ++i)
       out += std::string(i ? ", " : "") + "\"" + columns[i] + "\": " + json_number(values[i]);
@@ -168,8 +171,8 @@ std::string json_output(const std::vector<double>& ranges) {
   return out;
 }
 
-std::string card_output(const std::vector<double>& ranges, Click click, std::string_view date) {
-  const CurrentLoad& l = current_load;
+std::string card_output(const Load& l, const std::vector<double>& ranges, Click click, std::string_view date) {
+  Trajectory trajectory(l);
   const char* unit = click.mil ? "MIL" : "MOA";
   int decimals = click.mil ? 2 : 1;
   std::string out;
@@ -198,7 +201,7 @@ std::string card_output(const std::vector<double>& ranges, Click click, std::str
   out += trim_right(names) + "\n" + trim_right(units) + "\n";
 
   for (double x : ranges) {
-    TableRow r = table_row(x);
+    TableRow r = trajectory.row(x);
     double path = shown_path(r.path);
     double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
     double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);

@@ -1,5 +1,5 @@
-// The command line's outputs of the current load: the table, CSV, JSON and
-// the range card. current_load must be derived and its zero_drop set.
+// The command line's outputs of a derived load: the table, CSV, JSON and the
+// range card.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,13 +18,13 @@ double subtended_moa(double inches, double range_yd);
 double subtended_mil(double inches, double range_yd);
 
 // The main screen's header and rows, blanks at the ends removed.
-std::string table_output(const std::vector<double>& ranges);
-std::string csv_output(const std::vector<double>& ranges);
-std::string json_output(const std::vector<double>& ranges);
+std::string table_output(const Load& load, const std::vector<double>& ranges);
+std::string csv_output(const Load& load, const std::vector<double>& ranges);
+std::string json_output(const Load& load, const std::vector<double>& ranges);
 
 inline constexpr int most_card_rows = 60;
 // The range card: UTF-8, 80 columns, LF line ends.
-std::string card_output(const std::vector<double>& ranges, Click click, std::string_view date);
+std::string card_output(const Load& load, const std::vector<double>& ranges, Click click, std::string_view date);
 
 struct ListedRecord {
   long long number;

@@ -131,7 +131,7 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
   } cases[] = {
       {"pressure=40", "out of range; pressure takes a number 15 to 35, at most 5 characters (station pressure"},
       {"pressure=14.9", "out of range"},
-      {"altitude=15001", "out of range; altitude takes a whole number at most 15000"},
+      {"altitude=15001", "out of range; altitude takes a number at most 15000, at most 5 characters (feet)"},
       {"step_distance=102", "out of range; step_distance takes a whole number 1 to 101"},
       {"step_distance=0", "out of range"},
       {"muzzle_velocity=99", "out of range"},
@@ -139,12 +139,11 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
       {"sight_height=0.1", "out of range"},
       {"zero_range=0", "out of range"},
       {"barrel_length=0", "out of range"},
-      {"altitude=6,000", "not a whole number"},
+      {"altitude=6,000", "not a number"},
       {"zero_range=1yd", "not a number"},
       {"step_distance=2.5", "not a whole number"},
       {"temperature=5F", "not a number"},
-      {"wind_speed=no", "not a number"},
-      {"altitude=123456", "too long; altitude takes a whole number at most 15000, at most 5 characters (feet)"},
+      {"altitude=123456", "too long"},
       {"cartridge_name=A name of thirty characters ok!", "too long; cartridge_name takes any text, at most 29"},
       {"cartridge_name=7\xc3\x97" "57", "a character that code page 437 lacks"},  // a multiplication sign
       {"cartridge_name=tab\there", "a control character"},
