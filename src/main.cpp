@@ -15,7 +15,7 @@ namespace {
 std::string today() {
   std::time_t now = std::time(nullptr);
   char date[16] = "";
-  std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+  if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d", local);
   return date;
 }
 

@@ -135,7 +135,7 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
   }
 
   if (step < 1)
-    return {1, "", "velocitra: the load's table step is " + load.step_distance +
+    return {1, "", "velocitra: the load's table step is " + std::to_string(load.step_yards) +
                        ", a card needs 1 yard or more: give --step YD\n"};
   if (last < step)
     return usage_error("velocitra: --to " + std::to_string(last) + " is below the step of " + std::to_string(step) +
