@@ -1,5 +1,9 @@
 #include "cli/command_line.h"
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
 #include "cli/load_choice.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -97,7 +101,29 @@ std::string printed_card(const std::string& card) {
   return "";
 }
 
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  char date[16] = "";
+  if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d", local);
+  return date;
+}
+
 }  // namespace
+
+bool is_command_line(int argc, char** argv) {
+  if (argc < 2) return false;
+  return std::strncmp(argv[1], "--", 2) == 0 || std::strcmp(argv[1], "-h") == 0;
+}
+
+int command_line_main(int argc, char** argv) {
+  CommandResult r = run_command_line(argc, argv, today());
+  std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+  if (std::fwrite(r.out.data(), 1, r.out.size(), stdout) != r.out.size() || std::fflush(stdout) != 0) {
+    std::perror("velocitra: cannot write the output");
+    return 1;
+  }
+  return r.status;
+}
 
 CommandResult run_command_line(int argc, char** argv, const std::string& today) {
   auto parsed = parse_options(argc, argv);

@@ -9,6 +9,12 @@ struct CommandResult {
   std::string err;   // one line for stderr on error
 };
 
+// True when the arguments ask for the command line rather than the full
+// screen: a first argument that starts with "--", or "-h".
+bool is_command_line(int argc, char** argv);
+// Runs it with stdout and stderr, dated today; the exit status.
+int command_line_main(int argc, char** argv);
+
 // today: the date the range card is printed on.
 CommandResult run_command_line(int argc, char** argv, const std::string& today);
 

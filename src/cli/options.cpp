@@ -92,11 +92,6 @@ std::string option_text(const char* arg) {
 
 }  // namespace
 
-bool is_command_line(int argc, char** argv) {
-  if (argc < 2) return false;
-  return std::strncmp(argv[1], "--", 2) == 0 || std::strcmp(argv[1], "-h") == 0;
-}
-
 std::optional<Click> parse_click(std::string_view text) {
   std::string t(trimmed(text));
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

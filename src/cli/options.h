@@ -7,10 +7,6 @@
 #include <variant>
 #include <vector>
 
-// True when the arguments ask for the command line rather than the full
-// screen: a first argument that starts with "--", or "-h".
-bool is_command_line(int argc, char** argv);
-
 enum class Output { none, table, csv, json, card, list };
 
 struct Click {

@@ -1,3 +1,4 @@
+#include "cli/command_line.h"
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
