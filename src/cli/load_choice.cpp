@@ -13,21 +13,25 @@ namespace {
 
 const std::string prefix = "velocitra: ";
 
-// Only plain files are read (a device could be read without end).
-std::string reason_now() { return errno == EINVAL ? "not a plain file" : std::strerror(errno ? errno : EIO); }
-
-Failure unreadable(const std::string& what, const std::string& file) {
-  return {1, prefix + "cannot read " + what + file + ": " + reason_now()};
+// Why a file could not be read, just after the read failed.
+std::string reason_now(const std::string& file) {
+  std::string kind = not_plain_file(file);
+  if (!kind.empty()) return "it is " + kind;
+  return std::strerror(errno ? errno : EIO);
 }
 
-std::variant<LoadTexts, Failure> load_file(const std::string& file, const std::string& what) {
+Failure unreadable(const std::string& what, const std::string& file) {
+  return {1, prefix + "cannot read " + what + file + ": " + reason_now(file)};
+}
+
+std::variant<LoadTexts, Failure> load_file(const std::string& file) {
   errno = 0;
-  auto bytes = read_whole_file(file);
-  if (!bytes) return unreadable(what, file);
+  auto bytes = read_part(file, 0, load_record_size);
+  if (!bytes) return unreadable("", file);
   if (bytes->size() < load_record_size)
-    return Failure{1, prefix + what + file + " is damaged: it holds " + std::to_string(bytes->size()) +
-                          " bytes, a load is " + std::to_string(load_record_size)};
-  return unpack_load(std::string_view(*bytes).substr(0, load_record_size));
+    return Failure{1, prefix + file + " is damaged: it holds " + std::to_string(bytes->size()) + " bytes, a load is " +
+                          std::to_string(load_record_size)};
+  return unpack_load(*bytes);
 }
 
 // The database as named, or as the database screens name it (a stem without
@@ -43,14 +47,14 @@ std::string database_path(const std::string& file) {
 
 std::optional<Failure> readable_database(const std::string& path, const std::string& given) {
   errno = 0;
-  if (!read_whole_file(path)) return unreadable("the database ", given);
+  if (!read_part(path, 0, 1)) return Failure{1, prefix + "cannot read the database " + given + ": " + reason_now(path)};
   return std::nullopt;
 }
 
 }  // namespace
 
 std::variant<LoadTexts, Failure> chosen_load(const Options& options) {
-  if (!options.load_file.empty()) return load_file(options.load_file, "");
+  if (!options.load_file.empty()) return load_file(options.load_file);
   if (!options.db_file.empty()) {
     std::string path = database_path(options.db_file);
     if (auto failure = readable_database(path, options.db_file)) return *failure;
@@ -61,7 +65,7 @@ std::variant<LoadTexts, Failure> chosen_load(const Options& options) {
                             (count == 0 ? std::string("no records") : "records 1 to " + std::to_string(count))};
     return *record;
   }
-  return load_file(resolve_name(startup_file_name), "");
+  return load_file(resolve_name(startup_file_name));
 }
 
 std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file) {

@@ -313,8 +313,8 @@ TEST_F(CommandLineOutput, LoadFilesThatCannotBeRead) {
     const char* message;
   } cases[] = {
       {{"--table"}, "cannot read start.up: No such file or directory"},
-      {{"--csv", "--load", "."}, "cannot read .: Is a directory"},
-      {{"--csv", "--load", "/dev/zero"}, "cannot read /dev/zero: not a plain file"},
+      {{"--csv", "--load", "."}, "cannot read .: it is a folder"},
+      {{"--csv", "--load", "/dev/zero"}, "cannot read /dev/zero: it is a device"},
       {{"--csv", "--load", "short.up"}, "short.up is damaged: it holds 50 bytes, a load is 94"},
   };
   write_new_file("short.up", std::string(50, '1'));
