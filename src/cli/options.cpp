@@ -132,10 +132,18 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
     return std::nullopt;
   };
   for (;;) {
-    int c = getopt_long(argc, argv, "+:h", long_options, nullptr);
+    int at = optind ? optind : 1;
+    int index = -1;
+    int c = getopt_long(argc, argv, "+:h", long_options, &index);
     if (c == -1) break;
+    // getopt_long would take "--tab" for --table; only whole names count.
+    if (index >= 0 && option_text(argv[at]) != std::string("--") + long_options[index].name)
+      return prefix + "unknown option " + option_text(argv[at]) + see_help;
     std::optional<std::string> error;
     std::string_view arg = optarg ? optarg : "";
+    // An empty name would quietly leave the load at start.up.
+    if ((c == list || c == load || c == db) && arg.empty())
+      return prefix + "--" + long_options[index].name + " needs a file name" + see_help;
     switch (c) {
       case help: o.help = true; break;
       case version: o.version = true; break;
