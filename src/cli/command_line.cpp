@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "console/cp437.h"
 #include "load/corrections.h"
 #include "load/trajectory.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 
 std::string version_line() { return "velocitra (VELOCITRA II) 0.3f\n"; }
@@ -90,6 +92,19 @@ Load derived(const LoadTexts& texts) {
   parse_load(load);
   derive_load(load);
   return load;
+}
+
+// A printer destination that is start.up, the chosen load or a database:
+// the command line never writes those.
+bool prints_into_load_file(const Options& options) {
+  std::string destination = Printer::configured_destination();
+  if (destination[0] == '|') return false;
+  std::string name = destination.substr(destination.rfind('/') + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.ends_with(".dta")) return true;
+  for (const std::string& file : {resolve_name(startup_file_name), options.load_file, options.db_file})
+    if (!file.empty() && file_exists(file) && Printer::is_destination_file(file)) return true;
+  return false;
 }
 
 std::string printed_card(const std::string& card) {
@@ -173,6 +188,10 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
                        "or a smaller --to");
   std::string card = card_output(load, ranges, options.click, today);
   if (!options.printer) return {0, card, ""};
+  if (prints_into_load_file(options))
+    return {1, "", "velocitra: VELOCITRA_PRINTER names " + Printer::configured_destination() +
+                       ", a load or database file, never written by the command line: name a printer, "
+                       "another file or |command\n"};
   std::string problem = printed_card(cp437(card));
   if (!problem.empty()) return {1, "", problem + "\n"};
   return {0, "", ""};

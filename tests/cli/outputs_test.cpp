@@ -240,6 +240,39 @@ TEST_F(CommandLineOutput, CardGoesToThePrinterInItsFormat) {
   EXPECT_NE(r.err.find("cannot print to " + dir.path()), std::string::npos) << r.err;
 }
 
+TEST_F(CommandLineOutput, CardIsNeverPrintedIntoALoadOrADatabase) {
+  write_load_file("start.up", example_load());
+  write_load_file("elk.up", example_load());
+  make_database("velotra.dta", 3);
+  make_database("deer.DTA", 2);
+  std::filesystem::create_directory("sub");
+  const struct {
+    const char* printer;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"start.up", {"--card", "--printer"}},
+      {"./sub/../start.up", {"--card", "--printer", "--db", "velotra.dta", "--record", "1"}},
+      {"elk.up", {"--card", "--printer", "--load", "elk.up"}},
+      {"velotra.dta", {"--card", "--printer", "--db", "velotra", "--record", "2"}},
+      {"deer.DTA", {"--card", "--printer"}},
+      {"new.dta", {"--card", "--printer"}},
+  };
+  PrinterToFile printer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer);
+    bool existed = file_exists(c.printer);
+    std::string before = read_whole_file(c.printer).value_or("");
+    ::setenv("VELOCITRA_PRINTER", c.printer, 1);
+    CommandResult r = run_cli(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("never written by the command line"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+    EXPECT_EQ(file_exists(c.printer), existed);
+    EXPECT_EQ(read_whole_file(c.printer).value_or(""), before);
+  }
+}
+
 TEST_F(CommandLineOutput, DatabaseRecordsListedAndChosen) {
   make_database("velotra.dta", 12, 40);  // and part of a thirteenth record
   CommandResult list = run_cli({"--list", "velotra.dta"});
