@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "console/cp437.h"
 #include "load/corrections.h"
 #include "load/trajectory.h"
+#include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
@@ -94,17 +94,14 @@ Load derived(const LoadTexts& texts) {
   return load;
 }
 
-// A printer destination that is start.up, the chosen load or a database:
-// the command line never writes those.
+// A printer destination that is one of the program's files or the chosen
+// load: the command line never writes those.
 bool prints_into_load_file(const Options& options) {
   std::string destination = Printer::configured_destination();
   if (destination[0] == '|') return false;
-  std::string name = destination.substr(destination.rfind('/') + 1);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name.ends_with(".dta")) return true;
-  for (const std::string& file : {resolve_name(startup_file_name), options.load_file, options.db_file})
-    if (!file.empty() && file_exists(file) && Printer::is_destination_file(file)) return true;
-  return false;
+  if (is_program_file(destination)) return true;
+  return !options.load_file.empty() && file_exists(options.load_file) &&
+         Printer::is_destination_file(options.load_file);
 }
 
 std::string printed_card(const std::string& card) {

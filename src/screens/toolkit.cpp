@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "data/program_files.h"
 #include "platform/printer.h"
 
 int escape_flag = 0;
@@ -232,6 +233,13 @@ void show_message(std::string_view line1, std::string_view line2) {
 }
 
 bool open_printer(Printer& printer) {
+  std::string destination = Printer::configured_destination();
+  // Printouts appended to start.up or a database would ruin its records.
+  if (destination[0] != '|' && is_program_file(destination)) {
+    show_message(cp437("Cannot print to " + destination),
+                 "It is one of the program's data files. Hit any key to continue...");
+    return false;
+  }
   if (printer.open()) return true;
   show_message(cp437("Cannot print to " + printer.destination()),
                cp437(printer.reason() + ". Hit any key to continue..."));

@@ -204,6 +204,24 @@ TEST_F(Toolkit, AnUnusablePrinterSaysWhereAndWhy) {
   ::unsetenv("VELOCITRA_PRINTER");
 }
 
+TEST_F(Toolkit, APrinterNamingADataFileIsRefusedAndTheFileKept) {
+  TempDir dir;
+  ASSERT_TRUE(write_new_file("velotra.dta", std::string(95, 'x')));
+  ASSERT_TRUE(write_new_file("start.up", std::string(94, 'y')));
+  for (const char* destination : {"velotra.dta", "./start.up", "elk.DTA"}) {
+    ::setenv("VELOCITRA_PRINTER", destination, 1);
+    Printer printer;
+    terminal_.add_keys({' '});
+    EXPECT_FALSE(open_printer(printer)) << destination;
+    EXPECT_NE(row_text(13).find(std::string("Cannot print to ") + destination), std::string::npos) << row_text(13);
+    EXPECT_NE(row_text(14).find("one of the program's data files"), std::string::npos) << row_text(14);
+  }
+  ::unsetenv("VELOCITRA_PRINTER");
+  EXPECT_EQ(*read_whole_file("velotra.dta"), std::string(95, 'x'));
+  EXPECT_EQ(*read_whole_file("start.up"), std::string(94, 'y'));
+  EXPECT_FALSE(file_exists("elk.DTA"));
+}
+
 TEST_F(Toolkit, PrinterPromptEscQuits) {
   terminal_.add_keys({key::escape, ' '});
   EXPECT_FALSE(printer_prompt());
