@@ -101,12 +101,12 @@ void draw_database_screen(Mode mode, OpenFile& file, int n) {
   char status[120];
   std::snprintf(status, sizeof status, "Current file: - %s  %lld Records", file.shown_name.c_str(), file.count);
   // Row 6, above the list, where the record prompts leave it readable.
-  put_text(status, 6, align::centre, colour::yellow, colour::blue);
-  draw_box(8, 10, 60, 72, colour::yellow, colour::light_grey);
+  put_text(status, 6, align::centre, style::value);
+  draw_box(8, 10, 60, 72, style::box.text, style::box.background);
   show_page_number(n + 1);
   const KeyLine& keys = mode == Mode::browser ? browser_keys : picker_keys;
-  draw_box(21, 23, 4, 78, colour::yellow, colour::light_grey);
-  put_text(keys.text, 22, align::centre, colour::black, colour::light_grey);
+  draw_box(21, 23, 4, 78, style::box.text, style::box.background);
+  put_text(keys.text, 22, align::centre, style::box_text);
   for (const auto& h : keys.letters) con.write_at(h.column, 22, style::box_key, h.letter);
   con.set_style(style::normal);
 }
@@ -239,11 +239,10 @@ int database_picker() { return run_database_screen(Mode::picker); }
 void choose_database_file() {
   Console& con = console();
   con.clear();
-  draw_box(2, 5, 2, 73, colour::yellow, colour::light_grey);
-  put_text("Enter the filename of the database file that you wish to use, or", 3, align::centre, colour::red,
-           colour::light_grey);
-  put_text("hit <ENTER> to accept the default.", 4, align::centre, colour::red, colour::light_grey);
-  put_text("  Database Files Available  ", 11, align::centre, colour::red, colour::light_grey);
+  draw_box(2, 5, 2, 73, style::box.text, style::box.background);
+  put_text("Enter the filename of the database file that you wish to use, or", 3, align::centre, style::title);
+  put_text("hit <ENTER> to accept the default.", 4, align::centre, style::title);
+  put_text("  Database Files Available  ", 11, align::centre, style::title);
   con.write_at(1, 12, style::value, " " + std::string(75, '\xC4') + "\n");
   // Five rows in each of three columns; an entry is cut to its column.
   constexpr int columns[] = {3, 27, 54};

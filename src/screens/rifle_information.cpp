@@ -26,8 +26,8 @@ void cannot_read() {
 bool offer_to_create(const std::string& path) {
   Console& con = console();
   con.clear();
-  draw_box(12, 14, 11, 68, colour::yellow, colour::light_grey);
-  put_text("RIFLE.DBR not found... Create (Y/N)?", 13, align::centre, colour::red, colour::light_grey);
+  draw_box(12, 14, 11, 68, style::box.text, style::box.background);
+  put_text("RIFLE.DBR not found... Create (Y/N)?", 13, align::centre, style::title);
   con.background(colour::blue);
   if (!is_yes(con.read_key())) return false;
   if (append_to_file(path, "")) return true;
@@ -40,10 +40,9 @@ bool offer_to_create(const std::string& path) {
 void offer_entry() {
   Console& con = console();
   con.clear();
-  draw_box(12, 15, 11, 68, colour::yellow, colour::light_grey);
-  put_text("There is no current rifle defined for this load...\n", 13, align::centre, colour::red,
-           colour::light_grey);
-  put_text("Do you wish to enter one?", 14, align::centre, colour::red, colour::light_grey);
+  draw_box(12, 15, 11, 68, style::box.text, style::box.background);
+  put_text("There is no current rifle defined for this load...\n", 13, align::centre, style::title);
+  put_text("Do you wish to enter one?", 14, align::centre, style::title);
   con.write_at(30, 20, style::hint, "<<Yes>>");
   con.write_at(45, 20, "<<No>>");
   con.write_at(32, 20, style::key_letter, "Y");

@@ -112,7 +112,7 @@ void write_table_file() {
   con.write_at(1, 2, "    Enter a file name and extension or <ENTER> to accept DEFAULT.LOG.");
   con.text_colour(colour::yellow);
   con.write_at(1, 3, separator);
-  con.text_colour(colour::yellow | colour::blink);
+  con.text_colour(style::marker.text);
   con.write_at(5, 6, "->");
   // Blanks typed over the tail of a longer name are not part of the name.
   std::string name = trimmed(edit_field(table_file_name, 5, 8, 12));
