@@ -168,8 +168,8 @@ void show_return_hint(std::string_view hint, int column, Style s) {
   con.set_style(style::normal);
 }
 
-int hit_any_key(std::string_view hint, int column) {
-  show_return_hint(hint, column);
+int hit_any_key(std::string_view hint, int column, Style s) {
+  show_return_hint(hint, column, s);
   return console().read_key();
 }
 

@@ -60,7 +60,7 @@ inline constexpr std::string_view return_hint = "  <<  Hit any key to return  >>
 // white on blue.
 void show_return_hint(std::string_view hint = return_hint, int column = 24, Style s = style::hint);
 // The return hint, then one key, which is returned.
-int hit_any_key(std::string_view hint = return_hint, int column = 24);
+int hit_any_key(std::string_view hint = return_hint, int column = 24, Style s = style::hint);
 // Leaving a screen: escape_flag lowered, white on blue.
 void leave_screen();
 

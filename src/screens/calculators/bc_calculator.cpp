@@ -74,9 +74,7 @@ void bc_calculator() {
   con.set_style(style::normal);
 
   if (!usable_bc(bc)) {
-    show_return_hint("No usable coefficient from this bullet weight and diameter. Hit any key...", 3,
-                     style::question);
-    con.read_key();
+    hit_any_key("No usable coefficient from this bullet weight and diameter. Hit any key...", 3, style::question);
     leave_screen();
     return;
   }

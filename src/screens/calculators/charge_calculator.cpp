@@ -198,7 +198,6 @@ void show_details(const ChargeInputs& in, const ChargeResult& r) {
   };
   constexpr int rows[] = {7, 8, 9, 11, 12, 13, 14};
   for (int i = 0; i < 7; ++i) con.write_at(1, rows[i], lines[i]);
-  show_return_hint(" Hit any key to return to program ", 22, style::question);
 }
 
 // The introduction and its menu; true when the user goes on to the input.
@@ -236,7 +235,7 @@ void charge_calculator() {
     int k = con.read_key();
     if (k == 'D' || k == 'd') {
       show_details(in, r);
-      con.read_key();
+      hit_any_key(" Hit any key to return to program ", 22, style::question);
     }
   }
   leave_screen();
