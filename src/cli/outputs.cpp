@@ -47,13 +47,11 @@ std::string card_line(const std::string& text) {
 std::string csv_number(double v) { return std::isfinite(v) ? round_trip(v) : ""; }
 std::string json_number(double v) { return std::isfinite(v) ? round_trip(v) : "null"; }
 
-// printf-style, "---" when the value could not be computed, and never a
-// negative zero such as "-0.0".
+// "---" when the value could not be computed, and never a negative zero such
+// as "-0.0".
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "---";
-  char buf[352];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  std::string s = fixed_text(v, decimals);
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
 }

@@ -1,9 +1,9 @@
 #include "load/field_rules.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "load/conversions.h"
+#include "load/format_text.h"
 
 namespace {
 
@@ -18,12 +18,6 @@ constexpr int at_most_of(std::string LoadTexts::*text) {
 constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind,
                               ValidRange range = {}) {
   return {name, text, at_most_of(text), kind, range};
-}
-
-std::string number_text(double v) {
-  char out[32];
-  std::snprintf(out, sizeof out, "%g", v);
-  return out;
 }
 
 bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -45,10 +39,10 @@ bool ValidRange::holds(double v) const {
 std::string ValidRange::text() const {
   switch (kind) {
     case Kind::any: return "";
-    case Kind::at_most: return "at most " + number_text(high);
-    case Kind::at_least: return "at least " + number_text(low);
-    case Kind::above: return "above " + number_text(low);
-    case Kind::between: return number_text(low) + " to " + number_text(high);
+    case Kind::at_most: return "at most " + general_text(high, 6);
+    case Kind::at_least: return "at least " + general_text(low, 6);
+    case Kind::above: return "above " + general_text(low, 6);
+    case Kind::between: return general_text(low, 6) + " to " + general_text(high, 6);
     case Kind::not_zero: return "not 0";
   }
   return "";

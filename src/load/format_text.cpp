@@ -70,7 +70,7 @@ std::string format_text(std::string_view format, std::initializer_list<FormatArg
       out += printf_one(directive + "s", std::string(a.text_).c_str());
     } else if (a.kind_ == FormatArg::whole) {
       out += conversion == 'f' ? printf_one(directive + "f", static_cast<double>(a.whole_))
-                               : printf_one(directive + "ld", a.whole_);
+                               : printf_one(directive + "lld", a.whole_);
     } else if (!std::isfinite(a.real_)) {
       out += not_computed(left, width);
     } else {
@@ -90,4 +90,9 @@ std::string general_text(double value, int digits) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
+}
+
+std::string fixed_text(double value, int decimals) {
+  if (!std::isfinite(value)) return "---";
+  return printf_one("%." + std::to_string(decimals) + "f", value);
 }

@@ -13,6 +13,7 @@ class FormatArg {
   FormatArg(double v) : kind_(real), real_(v) {}
   FormatArg(int v) : kind_(whole), whole_(v) {}
   FormatArg(long v) : kind_(whole), whole_(v) {}
+  FormatArg(long long v) : kind_(whole), whole_(v) {}
   FormatArg(const std::string& v) : kind_(text), text_(v) {}
   FormatArg(const char* v) : kind_(text), text_(v) {}
 
@@ -21,7 +22,7 @@ class FormatArg {
   enum Kind { real, whole, text };
   Kind kind_;
   double real_ = 0;
-  long whole_ = 0;
+  long long whole_ = 0;
   std::string_view text_;
 };
 
@@ -34,3 +35,6 @@ double shown_within(double value, double limit);
 // The general floating-point form with the given significant digits ("%.3g");
 // "---" when the value is not finite.
 std::string general_text(double value, int digits);
+// The fixed form with the given decimals ("%.2f"); "---" when the value is
+// not finite.
+std::string fixed_text(double value, int decimals);

@@ -7,11 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -133,21 +131,6 @@ void Printer::write(std::string_view text) {
     if (reason_.empty()) reason_ = std::strerror(errno);
     failed_ = true;
   }
-}
-
-void Printer::print(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    write(std::string_view(buf.data(), static_cast<size_t>(n)));
-  }
-  va_end(args);
 }
 
 namespace {

@@ -21,8 +21,6 @@ class Printer {
   bool open();
   bool is_open() const { return open_; }
   void write(std::string_view text);
-  // printf-style convenience.
-  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // False when anything written could not be delivered (reason() says why).
   bool close();
 

@@ -1,9 +1,9 @@
 #include "program/main_screen.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/console.h"
+#include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/table_text.h"
 #include "screens/ballistics_table.h"
@@ -28,10 +28,7 @@ constexpr HotLetter hot_letters[] = {
 void draw_main_screen() {
   Console& con = console();
   con.clear();
-  char title[80];
-  std::snprintf(title, sizeof title, "%s  %s Grain", current_load.cartridge_name.c_str(),
-                current_load.bullet_weight.c_str());
-  draw_title_box(title, 18, 61);
+  draw_title_box(format_text("%s  %s Grain", {current_load.cartridge_name, current_load.bullet_weight}), 18, 61);
   con.write_at(table_header_column, 7, style::table_head, std::string(table_header) + "\n");
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.set_style(style::normal);

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "load/conversions.h"
+#include "load/format_text.h"
 #include "load/units.h"
 #include "data/database_file.h"
 #include "screens/database_records.h"
@@ -98,10 +98,9 @@ void draw_database_screen(Mode mode, OpenFile& file, int n) {
   file.count = record_count(file.file_name);
   con.clear();
   draw_title_box("LOAD DATABASE");
-  char status[120];
-  std::snprintf(status, sizeof status, "Current file: - %s  %lld Records", file.shown_name.c_str(), file.count);
   // Row 6, above the list, where the record prompts leave it readable.
-  put_text(status, 6, align::centre, style::value);
+  put_text(format_text("Current file: - %s  %d Records", {file.shown_name, file.count}), 6, align::centre,
+           style::value);
   draw_box(8, 10, 60, 72, style::box.text, style::box.background);
   show_page_number(n + 1);
   const KeyLine& keys = mode == Mode::browser ? browser_keys : picker_keys;
@@ -249,9 +248,7 @@ void choose_database_file() {
   constexpr size_t widths[] = {24, 27, 27};
   std::vector<DatabaseFile> files = list_database_files();
   for (size_t i = 0; i < files.size() && i < 15; ++i) {
-    char entry[300];
-    std::snprintf(entry, sizeof entry, "%s %lld Bytes", cp437(files[i].name).c_str(), files[i].size);
-    std::string text = std::string(entry).substr(0, widths[i / 5]);
+    std::string text = format_text("%s %d Bytes", {cp437(files[i].name), files[i].size}).substr(0, widths[i / 5]);
     con.write_at(columns[i / 5], 15 + static_cast<int>(i % 5), text);
   }
 }
@@ -280,9 +277,8 @@ void view_record(const std::string& file_name, int n) {
   con.set_style(style::normal);
   for (const auto& line : view_lines)
     con.write_at(1, line.row, line.before + (*record).*line.field + cp437(line.after));
-  char crosswind[64];
-  std::snprintf(crosswind, sizeof crosswind, "%03.1f",
-                crosswind_component(record->wind_speed, record->wind_angle));
+  const std::string crosswind =
+      format_text("%03.1f", {crosswind_component(record->wind_speed, record->wind_angle)});
   con.write_at(1, 21, cp437("  90° Crosswind Component:     ") + crosswind + "      miles per hour");
   hit_any_key(" <<   Hit any key to return   >> ");
 }
