@@ -25,6 +25,7 @@ std::string printed(const char* format, int precision, double value) {
 
 // "2.5e-6": the shortest mantissa that gives the value back.
 std::string exponent_label(double value, double step, int width) {
+  if (value == 0) return "0";  // it has no exponent
   int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   double mantissa = value / std::pow(10.0, exponent);
   std::string best;

@@ -71,6 +71,8 @@ TEST(ValueScale, LabelsFitTheirColumns) {
       {4, 2, "4"},         {-20, 5, "-20"},         {-0.5, 0.5, "-0.5"},       {-1e-17, 0.5, "0.0"},
       {0.3, 0.1, "0.3"},   {0.05, 0.05, "0.05"},    {1234567, 1, "1234567"},   {-4e7, 1e7, "-4e7"},
       {5e-6, 5e-6, "5e-6"}, {-2.5e-6, 5e-7, "-2.5e-6"}, {-1e300, 5e299, "-1e300"},
+      // The zero tick of a scale too fine for fixed decimals.
+      {0, 1e-7, "0"},      {-3e-16, 1e-7, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(tick_label(c.value, c.step, 7), c.label) << c.value;
 }
