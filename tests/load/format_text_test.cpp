@@ -17,6 +17,7 @@ TEST(FormatText, FormatsLikePrintfAndShowsUncomputedValuesAsDashes) {
       {"[%0.3f]", 0.4091, "[0.409]"},  {"[%.5f]", 0.1, "[0.10000]"},  {"[%d]", 15000, "[15000]"},
       {"[%s]", "10 ", "[10 ]"},        {"[%6.2f]", nan, "[   ---]"},  {"[%-5.2f]", -inf, "[---  ]"},
       {"[%0.3f]", inf, "[---]"},       {"[%2.1f]", nan, "[---]"},     {"[%2.0f%%]", 5.0, "[ 5%]"},
+      {"[%d]", 5000000000LL, "[5000000000]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -41,6 +42,10 @@ TEST(FormatText, GeneralFormAndValuesTooLargeForTheirPlace) {
   EXPECT_EQ(general_text(123456, 3), "1.23e+05");
   EXPECT_EQ(general_text(nan, 3), "---");
   EXPECT_EQ(general_text(-std::numeric_limits<double>::infinity(), 3), "---");
+  EXPECT_EQ(fixed_text(2.345, 0), "2");
+  EXPECT_EQ(fixed_text(-0.125, 2), "-0.12");
+  EXPECT_EQ(fixed_text(1e20, 1), "100000000000000000000.0");
+  EXPECT_EQ(fixed_text(nan, 2), "---");
   EXPECT_EQ(shown_within(-99.5, 100), -99.5);
   EXPECT_TRUE(std::isnan(shown_within(100, 100)));
   EXPECT_TRUE(std::isnan(shown_within(-1e300, 100)));
