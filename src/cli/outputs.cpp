@@ -10,10 +10,9 @@
 #include "load/format_text.h"
 #include "load/table_text.h"
 #include "load/trajectory.h"
+#include "load/units.h"
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 std::string trim_right(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -114,7 +113,7 @@ std::vector<double> ranges_from(int first, int step, int last) {
 }
 
 double subtended_moa(double inches, double range_yd) {
-  return std::atan(inches / (range_yd * 36)) * 180 / pi * 60;
+  return std::atan(inches / (range_yd * 36)) * 180 / units::pi * 60;
 }
 
 double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }

@@ -9,6 +9,9 @@ namespace units {
 inline constexpr double degrees_per_radian = 57.295780490442965;
 // The coarser divisor the up/down-hill angle has always been converted with.
 inline constexpr double hill_degrees_per_radian = 57.2957;
+// The true value, for the command line's angles, which owe nothing to the
+// rounded divisors above.
+inline constexpr double pi = 3.14159265358979323846;
 
 inline constexpr double grains_per_pound = 7000;
 inline constexpr double fps_per_mph = 1.467;
