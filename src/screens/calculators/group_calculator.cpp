@@ -156,6 +156,7 @@ void show_summary(const ShotGroup& g) {
 void show_detailed(const ShotGroup& g) {
   Console& con = console();
   open_titled_screen("DETAILED GROUP INFORMATION");
+  // Only "Horiz. Px." has a closing full stop: the screen's own heading, kept on purpose.
   con.write_at(1, 7, style::caption, "         Shot      Vert. Px     Horiz. Px.     Center of Gp.     Gp. Size\n\r");
   con.write_at(1, 8, style::normal, std::string(8, ' ') + std::string(66, '\xDF') + "\n\r");
   for (int k = 0; k < g.count; ++k) {
