@@ -11,7 +11,8 @@
 #include "screens/toolkit.h"
 
 void print_target_lead(int speed_mph) {
-  print_text(lead_printout(current_load, speed_mph), ReadyQuestion::before_opening);
+  // A destination that cannot be used is said before the paper is asked for.
+  print_text(lead_printout(current_load, speed_mph), ReadyQuestion::after_opening);
 }
 
 namespace {

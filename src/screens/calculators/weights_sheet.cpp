@@ -24,6 +24,13 @@ bool holds_number(const std::string& line) {
   return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]));
 }
 
+// Tried before the setup prompt, so that a destination that cannot be used
+// is said before the paper is asked for; nothing is sent.
+bool printer_usable() {
+  Printer printer;
+  return open_printer(printer);
+}
+
 }  // namespace
 
 bool print_weights_sheet(int form_number, int total_forms) {
@@ -42,6 +49,8 @@ bool print_one_sheet() {
   Console& con = console();
   con.set_style(style::normal);
   con.clear();
+  // The input follows as it does after a printed sheet.
+  if (!printer_usable()) return true;
   con.write_at(10, 12, setup_prompt);
   if (con.read_key() == key::escape) return false;
   print_weights_sheet(1, 1);
@@ -57,7 +66,7 @@ void print_sheets() {
   // Three digits at most: up to 999 sheets.
   std::string line = con.read_line(3);
   long count = holds_number(line) ? whole_number(line) : 1;
-  if (count < 1) return;
+  if (count < 1 || !printer_usable()) return;
   con.write_at(10, 12, style::normal, setup_prompt);
   if (con.read_key() == key::escape) return;
   con.clear();

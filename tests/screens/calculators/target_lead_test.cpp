@@ -137,3 +137,12 @@ TEST_F(LeadScreen, ASpeedWithJunkAfterItIsMarkedAndEditedAgain) {
   EXPECT_EQ(escape_flag, 0);
   EXPECT_TRUE(shows(con_.screen(), 12, 4, "   Animal")) << "no result screen";
 }
+
+TEST_F(LeadScreen, APrinterThatCannotBeUsedIsSaidBeforeThePaperIsAskedFor) {
+  ::setenv("VELOCITRA_PRINTER", "no/such/folder/printout", 1);
+  terminal_.add_text("35");
+  terminal_.add_keys({key::enter, 'p', 'x'});
+  target_lead_screen();
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_NE(row_text(13).find("Cannot print to no/such/folder/printout"), std::string::npos) << row_text(13);
+}

@@ -89,11 +89,19 @@ TEST_F(WeightsSheet, ThreeSheetsShowTheLastFormOfThree) {
   EXPECT_EQ(cell(5, 2).bg, 1);
 }
 
-TEST_F(WeightsSheet, PrinterThatCannotBeOpenedIsReportedOnce) {
+// The destination is tried before the setup prompt asks for paper.
+TEST_F(WeightsSheet, PrinterThatCannotBeOpenedIsReportedOnceBeforeTheSetupPrompt) {
   ::setenv("VELOCITRA_PRINTER", "/nonexistent-folder/printer.txt", 1);
-  terminal_.add_text("3\r ");
+  terminal_.add_text("3\r");
   terminal_.add_keys({'k'});  // answers the message
   print_sheets();
   EXPECT_EQ(terminal_.keys_left(), 0u);
   EXPECT_NE(row_text(13).find("Cannot print to /nonexistent-folder/printer.txt"), std::string::npos);
+  EXPECT_EQ(text(12, 10, 1), " ") << "no setup prompt: " << row_text(12);
+
+  terminal_.add_keys({'k'});
+  EXPECT_TRUE(print_one_sheet()) << "the input follows as after a printed sheet";
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  EXPECT_NE(row_text(13).find("Cannot print to /nonexistent-folder/printer.txt"), std::string::npos);
+  EXPECT_EQ(text(12, 10, 1), " ") << "no setup prompt: " << row_text(12);
 }
