@@ -18,15 +18,23 @@ std::string Printer::configured_destination() {
   return env && *env ? std::string(env) : std::string("printer.txt");
 }
 
-bool Printer::is_destination_file(const std::string& path) {
-  std::string destination = configured_destination();
-  if (destination[0] == '|') return false;
+namespace {
+bool same_file(const std::string& a_path, const std::string& b_path) {
   struct stat a{}, b{};
-  if (::stat(path.c_str(), &a) == 0 && ::stat(destination.c_str(), &b) == 0)
+  if (::stat(a_path.c_str(), &a) == 0 && ::stat(b_path.c_str(), &b) == 0)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   std::error_code ec;
   auto normal = [&](const std::string& p) { return std::filesystem::absolute(p, ec).lexically_normal(); };
-  return normal(path) == normal(destination);
+  return normal(a_path) == normal(b_path);
+}
+}  // namespace
+
+bool Printer::is_destination_file(const std::string& path) {
+  // printer.txt keeps the printouts made without VELOCITRA_PRINTER, whatever
+  // the destination is now.
+  if (same_file(path, "printer.txt")) return true;
+  std::string destination = configured_destination();
+  return destination[0] != '|' && same_file(path, destination);
 }
 
 bool Printer::open() {

@@ -28,7 +28,8 @@ class Printer {
   const std::string& reason() const { return reason_; }
 
   static std::string configured_destination();
-  // True when path is the file printouts are appended to (by any name).
+  // True when path is a file printouts are appended to (by any name): the
+  // destination, or printer.txt, where they go without VELOCITRA_PRINTER.
   static bool is_destination_file(const std::string& path);
 
  private:

@@ -100,6 +100,8 @@ TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
       {"bdata.bak", "bdata.bak", "a data file"},       {"link.log", "start.up", "a data file"},
       {"ld/out.prn", "ld/out.prn", "the printer's file"},
       {"./ld/out.prn", "ld/out.prn", "the printer's file"},
+      // Printouts made while VELOCITRA_PRINTER was not set are kept there.
+      {"printer.txt", "printer.txt", "the printer's file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +113,15 @@ TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
     EXPECT_NE(row_text(13).find(std::string("UNABLE TO WRITE ") + c.name + ": " + c.reason), std::string::npos);
     EXPECT_EQ(terminal_.keys_left(), 0u);
   }
+  // Printouts piped into a command leave the printouts of printer.txt as they are.
+  ASSERT_EQ(::setenv("VELOCITRA_PRINTER", "|cat", 1), 0);
+  terminal_.add_text("printer.txt ");
+  terminal_.add_keys({key::enter, 'x'});
+  write_table_file();
+  EXPECT_EQ(*read_whole_file("printer.txt"), "data");
+  EXPECT_NE(row_text(13).find("UNABLE TO WRITE printer.txt: the printer's file"), std::string::npos);
+  ::unlink("printer.txt");
+  ASSERT_EQ(::setenv("VELOCITRA_PRINTER", "ld/out.prn", 1), 0);
   // The printer's file before any printout, and printer.txt by default.
   ::unlink("ld/out.prn");
   terminal_.add_text("ld/out.prn   ");
