@@ -127,10 +127,20 @@ PathFigures path_figures(const Load& load, double chart_end) {
   }
 
   PathFigures figures{};
+  const double start = path(0);
+  // A path that never comes back down has no highest point; the highest on
+  // the chart is given instead of one at wherever the search gave up.
+  if (!(path(end) < 0)) {
+    Peak top = highest_of(path, 0, std::max(chart_end, 0.0), peak_samples);
+    figures.highest = top.value;
+    figures.highest_at = top.at;
+    if (start == 0) figures.near_zero = 0.0;
+    else if (start < 0) figures.near_zero = zero_between(path, 0, end);
+    return figures;
+  }
   Peak top = highest_of(path, 0, end, peak_samples);
   figures.highest = top.value;
   figures.highest_at = top.at;
-  const double start = path(0);
   if (start == 0) {
     figures.near_zero = 0.0;
   } else if (start < 0 && top.value >= 0) {

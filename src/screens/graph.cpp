@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,13 @@ void draw_chart(const Chart& chart) {
   con.set_style(style::normal);
 }
 
+// A line of figures too long for the screen loses the blanks between its
+// figures before any figure is cut.
+void write_figures(int row, Style s, std::string line) {
+  for (size_t at; line.size() > 80 && (at = line.find("   ")) != std::string::npos;) line.erase(at, 2);
+  write_clipped(1, row, s, line);
+}
+
 void draw_graph(TrajectoryView view, bool both_loads) {
   if (both_loads) {
     open_titled_screen(std::string("COMPARE TWO LOADS: ") + title_word_of(view));
@@ -122,10 +130,10 @@ void draw_graph(TrajectoryView view, bool both_loads) {
   }
   draw_chart(graph_chart(view, both_loads));
   if (both_loads) {
-    write_clipped(1, figures_row, first_load, "Load 1: " + figures_line(current_load, view));
-    write_clipped(1, figures_row + 1, second_load, "Load 2: " + figures_line(comparison_load, view));
+    write_figures(figures_row, first_load, "Load 1: " + figures_line(current_load, view));
+    write_figures(figures_row + 1, second_load, "Load 2: " + figures_line(comparison_load, view));
   } else {
-    write_clipped(1, figures_row, first_load, figures_line(current_load, view));
+    write_figures(figures_row, first_load, figures_line(current_load, view));
   }
   draw_keys(view);
 }
@@ -203,7 +211,11 @@ std::string figures_line(const Load& load, TrajectoryView view) {
     zeros = f.near_zero ? format_text("Near zero %.0f yd", {*f.near_zero}) : "Near zero none";
     zeros += f.far_zero ? format_text("   Far zero %.0f yd", {*f.far_zero}) : "   Far zero none";
   }
-  return zeros + format_text("   Highest %+.2f in at %.0f yd", {f.highest, f.highest_at});
+  // Past a mile and a half of height the hundredths would push the line past
+  // the screen's edge; three digits say as much.
+  std::string highest = std::fabs(f.highest) < 1e5 ? format_text("%+.2f", {f.highest}) : general_text(f.highest, 3);
+  if (highest.front() != '-' && highest.front() != '+') highest.insert(highest.begin(), '+');
+  return zeros + "   Highest " + highest + format_text(" in at %.0f yd", {f.highest_at});
 }
 
 void show_graph() {

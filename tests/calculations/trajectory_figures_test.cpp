@@ -113,6 +113,14 @@ TEST_F(TrajectoryFigures, PathsThatStartOnOrNeverReachTheLineOfSight) {
   EXPECT_TRUE(f.near_zero);
   EXPECT_FALSE(f.far_zero);
   EXPECT_TRUE(std::isfinite(f.highest));
+  // It has no highest point: the highest on the chart, at its last range.
+  EXPECT_NEAR(f.highest, 8.02787, 1e-4);
+  EXPECT_DOUBLE_EQ(f.highest_at, 250);
+  f = path_figures(working_load({2820, 0.409, 1.5, 100, "99", 0, 0, 0}), 250);
+  EXPECT_NEAR(*f.near_zero, 38.0337, 1e-3);
+  EXPECT_FALSE(f.far_zero);
+  EXPECT_NEAR(f.highest, 10.49524, 1e-4);
+  EXPECT_DOUBLE_EQ(f.highest_at, 250);
 }
 
 TEST_F(TrajectoryFigures, LoadsThatCannotBeDrawnSayWhy) {

@@ -260,4 +260,32 @@ TEST_F(Graph, BothLoadsOfTheComparisonAndBackToItsTable) {
   EXPECT_EQ(second_load_active, 0);
 }
 
+// Loads the editors accept whose figures are far out: every figure whole on
+// the line, none cut at the screen's edge. Worked separately: straight up
+// the path keeps rising, 8.028 in at the chart's end; the load beside the
+// example crosses at 99.990 and 1012625.2 yd, highest 2.5605e7 in at
+// 509292.2 yd.
+TEST_F(Graph, FarOutFiguresStayWholeOnTheLine) {
+  LoadTexts up = example_load();
+  up.elevation_angle = "90";
+  make_current(up);
+  terminal_.add_keys({key::escape});
+  show_graph();
+  ASSERT_EQ(terminal_.screens.size(), 1u);
+  EXPECT_EQ(row_of(screen(0), 22), "Near zero 39 yd   Far zero none   Highest +8.03 in at 250 yd");
+
+  make_current(example_load());
+  LoadTexts far = example_load();
+  far.muzzle_velocity = "3000";
+  far.ballistic_coefficient = "9999";
+  far.sight_height = "9999";
+  far.elevation_angle = "60";
+  make_comparison(far);
+  terminal_.add_keys({key::escape});
+  show_comparison_graph();
+  ASSERT_EQ(terminal_.screens.size(), 2u);
+  EXPECT_EQ(row_of(screen(1), 22), "Load 1: Near zero 63 yd   Far zero 100 yd   Highest +0.09 in at 81 yd");
+  EXPECT_EQ(row_of(screen(1), 23), "Load 2: Near zero 100 yd Far zero 1012625 yd   Highest +2.56e+07 in at 509292 yd");
+}
+
 }  // namespace
