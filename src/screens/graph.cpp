@@ -181,6 +181,15 @@ void run_graph(bool both_loads) {
   }
 }
 
+// Inches to hundredths; past a mile and a half the hundredths would push the
+// line past the screen's edge, and three digits say as much.
+std::string inches_text(double value, bool sign) {
+  if (std::fabs(value) < 1e5) return format_text(sign ? "%+.2f" : "%.2f", {value});
+  std::string text = general_text(value, 3);
+  if (sign && text.front() != '-') text.insert(text.begin(), '+');
+  return text;
+}
+
 }  // namespace
 
 Chart graph_chart(TrajectoryView view, bool both_loads) {
@@ -200,9 +209,10 @@ Chart graph_chart(TrajectoryView view, bool both_loads) {
 std::string figures_line(const Load& load, TrajectoryView view) {
   const double last = chart_last_range(current_load.step_yards);
   if (view == TrajectoryView::drop)
-    return format_text("Drop at %.0f yd  %.2f in", {last, trajectory_value(load, view, last)});
+    return format_text("Drop at %.0f yd  ", {last}) + inches_text(trajectory_value(load, view, last), false) + " in";
   if (view == TrajectoryView::drift)
-    return format_text("Wind drift at %.0f yd  %.2f in", {last, trajectory_value(load, view, last)});
+    return format_text("Wind drift at %.0f yd  ", {last}) + inches_text(trajectory_value(load, view, last), false) +
+           " in";
   PathFigures f = path_figures(load, last);
   std::string zeros;
   if (!f.near_zero && !f.far_zero) {
@@ -211,11 +221,7 @@ std::string figures_line(const Load& load, TrajectoryView view) {
     zeros = f.near_zero ? format_text("Near zero %.0f yd", {*f.near_zero}) : "Near zero none";
     zeros += f.far_zero ? format_text("   Far zero %.0f yd", {*f.far_zero}) : "   Far zero none";
   }
-  // Past a mile and a half of height the hundredths would push the line past
-  // the screen's edge; three digits say as much.
-  std::string highest = std::fabs(f.highest) < 1e5 ? format_text("%+.2f", {f.highest}) : general_text(f.highest, 3);
-  if (highest.front() != '-' && highest.front() != '+') highest.insert(highest.begin(), '+');
-  return zeros + "   Highest " + highest + format_text(" in at %.0f yd", {f.highest_at});
+  return zeros + "   Highest " + inches_text(f.highest, true) + format_text(" in at %.0f yd", {f.highest_at});
 }
 
 void show_graph() {

@@ -286,6 +286,18 @@ TEST_F(Graph, FarOutFiguresStayWholeOnTheLine) {
   ASSERT_EQ(terminal_.screens.size(), 2u);
   EXPECT_EQ(row_of(screen(1), 22), "Load 1: Near zero 63 yd   Far zero 100 yd   Highest +0.09 in at 81 yd");
   EXPECT_EQ(row_of(screen(1), 23), "Load 2: Near zero 100 yd Far zero 1012625 yd   Highest +2.56e+07 in at 509292 yd");
+
+  // Only a file can hold a velocity of 1e-9 ft/s: a drop of 1.9814e90 in
+  // at 9990 yd.
+  LoadTexts crawl = example_load();
+  crawl.muzzle_velocity = "1e-9";
+  crawl.ballistic_coefficient = ".05";
+  crawl.step_distance = "999";
+  make_current(crawl);
+  terminal_.add_keys({'d', key::escape});
+  show_graph();
+  ASSERT_EQ(terminal_.screens.size(), 4u);
+  EXPECT_EQ(row_of(screen(3), 22), "Drop at 9990 yd  -1.98e+90 in");
 }
 
 }  // namespace
