@@ -34,6 +34,9 @@ TEST(Groups, SixShotsThroughDetailsAndReportThenBackAtTheMenu) {
     type_line(t, shot[0]);
     type_line(t, shot[1]);
   }
+  // "inch" after the number is refused, and the line is asked for again.
+  ASSERT_TRUE(t.wait_for("Enter Y Coord:            ERROR"));
+  type_line(t, "-0.6");
   ASSERT_TRUE(t.wait_for("SUMMARY OF GROUP"));
   t.capture();
   EXPECT_EQ(t.line(10), "  The group center is -0.1 inches below and -0.2 inches to the left of center.");

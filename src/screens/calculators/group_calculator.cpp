@@ -94,8 +94,8 @@ void redraw_shot_rows(int k, int count, const std::string& x_line) {
 }
 
 // Reads one coordinate of shot k in the seven cells from the column. A line
-// that is not a number is 0; a value beyond max_coordinate is refused and
-// read again.
+// that is not a number is 0; a value beyond max_coordinate, or a number with
+// junk after it ("1,5"), is refused and read again.
 double read_coordinate(int k, int count, int column, const std::string& x_line, std::string& line) {
   Console& con = console();
   int row = 8 + k;
@@ -105,7 +105,7 @@ double read_coordinate(int k, int count, int column, const std::string& x_line, 
     con.go_to(column + 1, row);
     line = con.read_line(coordinate_length);
     double value = real_number(line);
-    if (std::fabs(value) <= max_coordinate) {
+    if (std::fabs(value) <= max_coordinate && !junk_after_number(FieldKind::real, line)) {
       if (refused) clear_error(column + 7, row);
       show_entered(column, row, line);
       return value == 0 ? 0.0 : value;  // no -0

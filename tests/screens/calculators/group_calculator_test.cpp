@@ -40,6 +40,7 @@ class GroupCalculator : public ScreenTest {
       type_line(shot[0]);
       type_line(shot[1]);
     }
+    type_line(last_y_again);
     // The summary discards keys typed ahead.
     terminal_.add_keys({ScriptedTerminal::pause});
   }
@@ -159,6 +160,25 @@ TEST_F(GroupCalculator, CoordinateLinesAreBoundedAndAbsurdValuesAskedAgain) {
   EXPECT_EQ(text(9, 36, 4), "2.50");
   EXPECT_EQ(text(10, 22, 4), "0.00");
   EXPECT_EQ(text(10, 67, 7), "1000.00");
+}
+
+TEST_F(GroupCalculator, CoordinatesWithJunkAfterTheNumberAreAskedAgain) {
+  for (const char* junk : {"1,5", "2in", "0.5 x", "1.2.3"}) {
+    SCOPED_TRACE(junk);
+    con_.clear();
+    type_line("01");
+    type_line(junk);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(row_text(9), "  Shot 1 - Enter X Coord:         ERROR Enter Y Coord:");
+    EXPECT_EQ(colours_of(cell(9, 35)), blinking_yellow);
+  }
+  // Blanks after the number are no junk; the y line gets the same check.
+  con_.clear();
+  for (const char* line : {"01", "1.5  ", "3x", "-.25"}) type_line(line);
+  terminal_.add_keys({ScriptedTerminal::pause, 'd'});
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(9, 22, 5), "-0.25");
+  EXPECT_EQ(text(9, 36, 4), "1.50");
 }
 
 TEST_F(GroupCalculator, SummaryBlocksFollowTheCount) {
