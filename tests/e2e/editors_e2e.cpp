@@ -60,3 +60,53 @@ TEST(EditorsE2E, LoadEditorChangesTheCartridgeNameShownInTheTitleBox) {
   EXPECT_EQ(record_text(read_bytes(dir + "/start.up"), 36, 30), "7mm-08 Rem 139 gr" + std::string(10, ' '));
   std::filesystem::remove_all(dir);
 }
+
+// The keys as a real terminal sends them, on the usual 24-row window (grid
+// row r shows on line r - 1 there): Delete, Ctrl-K and Ctrl-U blank, Ctrl-J
+// is Enter, other control keys are not stored, and junk after a number is
+// refused.
+TEST(EditorsE2E, ClearingKeysAndRefusedJunkOnA24RowTerminal) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", "", "tmux-256color", "", 24);
+  to_main_screen(t);
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.send("-l 6,000");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("Enter Altitude:                            6,000  ERROR"));
+  t.send("C-u");
+  t.send("-l 60");
+  t.send("C-a");
+  t.send("C-b");
+  t.send("-l 00");
+  t.send("C-j");
+  ASSERT_TRUE(t.wait_for("Enter Ambient Air Temp:                    59     <-"));
+  t.capture();
+  EXPECT_EQ(t.line(6), "    Enter Altitude:                            6000");
+  t.send("-l 4");
+  t.send("DC");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("If unknown, use"));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("l");
+  ASSERT_TRUE(t.wait_for("LOAD/RIFLE VARIABLES"));
+  for (int i = 0; i < 8; ++i) t.send("Enter");
+  ASSERT_TRUE(t.wait_for("Enter Cartridge Name:                   -> "));
+  t.send("-l deer");
+  t.send("C-k");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  ASSERT_TRUE(t.wait_for("deer  "));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::string after = read_bytes(dir + "/start.up");
+  ASSERT_EQ(after.size(), 94u);
+  EXPECT_EQ(record_text(after, 6, 6), "6000 ");  // the fifth cell was blanked
+  EXPECT_EQ(record_text(after, 12, 4), "4 ");
+  std::string name = record_text(after, 36, 30);
+  EXPECT_EQ(name.substr(0, 4), "deer");
+  EXPECT_EQ(name.find_first_not_of(' ', 4), std::string::npos) << name;
+  for (char c : after) EXPECT_TRUE(c == '\0' || static_cast<unsigned char>(c) >= ' ') << int(c);
+  std::filesystem::remove_all(dir);
+}
