@@ -350,7 +350,7 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
       {"", "dumb", "2>err.txt", "velocitra: TERM=dumb is a terminal type that cannot move the cursor\n"},
       {"", "no-such-terminal", "2>err.txt", "velocitra: TERM=no-such-terminal is not a terminal type known here\n"},
       {"env -u TERM", "tmux-256color", "2>err.txt",
-       "velocitra: TERM is not set, so the terminal's type is unknown; set TERM (for example TERM=xterm-256color)\n"},
+       "velocitra: TERM is not set; set it to the terminal's type, e.g. TERM=xterm-256color\n"},
       {"", "tmux-256color", ">out.txt 2>err.txt",
        "velocitra: standard output is not a terminal; the full screen needs one\n"},
   };
