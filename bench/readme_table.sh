@@ -25,5 +25,7 @@ cat "$dir/micro.figures" "$dir/micro.details" "$dir/terminal.figures" "$dir/term
     printf "| `redraw_bytes`, `redraw_writes`: the main screen first drawn, from the title | %d bytes in %d writes | return from an editor with nothing changed: %d bytes in %d writes; with one field changed: %d bytes in %d writes |\n",
       v["redraw_bytes"], v["redraw_writes"], v["redraw_unchanged_bytes"], v["redraw_unchanged_writes"],
       v["redraw_one_field_bytes"], v["redraw_one_field_writes"]
+    printf "| `graph_us`: the graph of key G, chart and figures of the path view | %.1f µs | %.1f µs with the comparison load beside it |\n",
+      v["graph_us"], v["graph_comparison_us"]
     printf "| one main screen drawn onto the grid (no terminal) | %.1f µs | |\n", v["main_screen_draw_us"]
   }'
