@@ -26,9 +26,13 @@ struct ShotExtras {
   std::optional<double> zero_humidity;       // percent
 };
 
+// The integration's time step, seconds.
+inline constexpr double point_mass_time_step = 0.01;
+
 // The load's rows at the given ranges (yards along the line of sight, any
 // order, each row in the order given). The load's numbers must be parsed
 // (parse_load); its muzzle velocity is corrected for the barrel only. A range
 // the bullet does not reach has NaN in every figure but the range.
 std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
-                                      const std::vector<double>& ranges);
+                                      const std::vector<double>& ranges,
+                                      double time_step = point_mass_time_step);

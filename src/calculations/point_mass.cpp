@@ -1,0 +1,279 @@
+#include "calculations/point_mass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <span>
+
+#include "calculations/drag_tables.h"
+#include "load/conversions.h"
+#include "load/corrections.h"
+#include "load/units.h"
+
+namespace {
+
+constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
+constexpr double radians_per_degree = units::pi / 180;
+// pi / (8 * 144) times the ICAO sea-level density, 0.076474 lb/ft^3: the drag
+// deceleration in ft/s^2 is this * (rho / rho0) * Cd * v^2 / BC.
+constexpr double drag_scale = 2.08551e-4;
+constexpr double fps_per_mph = 5280.0 / 3600;
+constexpr double earth_rotation = 7.292115e-5;  // radians per second
+// No table's bullet flies this long; a range not reached by then is not reached.
+constexpr double longest_flight_s = 30;
+
+struct Vec {
+  double x = 0;  // level, down range
+  double y = 0;  // up
+  double z = 0;  // level, to the right
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+bool finite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+struct Air {
+  double density_ratio;  // to the ICAO sea-level density
+  double sound_fps;
+};
+
+// CIPM-2007 (Picard et al., Metrologia 45, 2008), 400 ppm of CO2; the speed
+// of sound of dry air, 49.0223 * sqrt(Rankine) ft/s (1116.45 at 59 F).
+std::optional<Air> air_of(double temperature_f, double pressure_inhg, double humidity_percent) {
+  double kelvin = (temperature_f + 459.67) / 1.8;
+  double pascal = pressure_inhg * 3386.389;
+  if (!(kelvin > 0 && pascal > 0 && humidity_percent >= 0 && humidity_percent <= 100) || !std::isfinite(kelvin) ||
+      !std::isfinite(pascal))
+    return std::nullopt;
+  double celsius = kelvin - 273.15;
+  double saturation = std::exp(1.2378847e-5 * kelvin * kelvin - 1.9121316e-2 * kelvin + 33.93711047 -
+                               6.3431645e3 / kelvin);
+  double enhancement = 1.00062 + 3.14e-8 * pascal + 5.6e-7 * celsius * celsius;
+  double vapour = humidity_percent / 100 * enhancement * saturation / pascal;
+  double compressibility =
+      1 -
+      pascal / kelvin *
+          (1.58123e-6 - 2.9331e-8 * celsius + 1.1043e-10 * celsius * celsius + (5.707e-6 - 2.051e-8 * celsius) * vapour +
+           (1.9898e-4 - 2.376e-6 * celsius) * vapour * vapour) +
+      pascal * pascal / (kelvin * kelvin) * (1.83e-11 - 0.765e-8 * vapour * vapour);
+  constexpr double dry_molar_mass = 28.96546e-3;
+  constexpr double vapour_molar_mass = 18.01528e-3;
+  double density = pascal * dry_molar_mass / (compressibility * 8.314472 * kelvin) *
+                   (1 - vapour * (1 - vapour_molar_mass / dry_molar_mass));
+  constexpr double icao_density = 0.076474 * 16.01846337;  // kg/m^3
+  return Air{density / icao_density, 49.0223 * std::sqrt(kelvin * 1.8)};
+}
+
+// What drives the bullet: drag in the moving air, gravity, the earth's turn.
+struct Flight {
+  std::span<const DragPoint> table;
+  double drag_factor;  // drag_scale * density ratio / BC
+  double mach_per_fps;
+  Vec wind;   // fps
+  Vec earth;  // the earth's rotation in the shot's axes, radians per second
+};
+
+// `segment` is the drag table's, kept from one call to the next.
+Vec acceleration(const Flight& f, Vec v, size_t& segment) {
+  Vec air = v - f.wind;
+  double speed = std::sqrt(dot(air, air));
+  double cd = drag_coefficient(f.table, speed * f.mach_per_fps, segment);
+  Vec a = (-f.drag_factor * cd * speed) * air - 2 * cross(f.earth, v);
+  a.y -= units::gravity;
+  return a;
+}
+
+struct State {
+  double time;
+  Vec position;  // feet from the sight
+  Vec velocity;
+};
+
+// Where the bullet crosses each of the distances along the line of sight
+// `ahead` (feet, ascending); nothing for those it does not reach before it
+// stops, falls away or has flown longest_flight_s.
+std::vector<std::optional<State>> fly(const Flight& f, State start, Vec ahead, std::span<const double> distances,
+                                      double dt) {
+  std::vector<std::optional<State>> crossings(distances.size());
+  size_t next = 0;
+  State s = start;
+  size_t segment = 0;
+  Vec a = acceleration(f, s.velocity, segment);
+  while (next < distances.size() && s.time < longest_flight_s) {
+    Vec p = s.position, v = s.velocity;
+    Vec k2 = acceleration(f, v + (dt / 2) * a, segment);
+    Vec k3 = acceleration(f, v + (dt / 2) * k2, segment);
+    Vec k4 = acceleration(f, v + dt * k3, segment);
+    State e{s.time + dt, p + dt * v + (dt * dt / 6) * (a + k2 + k3),
+            v + (dt / 6) * (a + 2 * k2 + 2 * k3 + k4)};
+    Vec a_end = acceleration(f, e.velocity, segment);
+    if (!finite(e.position) || !finite(e.velocity)) break;
+    double from = dot(p, ahead), to = dot(e.position, ahead);
+    for (; next < distances.size() && to >= distances[next]; ++next) {
+      // The crossing inside the step, on the cubic through both ends' states.
+      double u = to > from ? std::clamp((distances[next] - from) / (to - from), 0.0, 1.0) : 1.0;
+      State c{};
+      for (int i = 0; i < 4; ++i) {
+        double u2 = u * u, u3 = u2 * u;
+        double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = 3 * u2 - 2 * u3, h11 = u3 - u2;
+        c.position = h00 * p + (h10 * dt) * v + h01 * e.position + (h11 * dt) * e.velocity;
+        c.velocity = h00 * v + (h10 * dt) * a + h01 * e.velocity + (h11 * dt) * a_end;
+        double rate = dt * dot(c.velocity, ahead);
+        if (i == 3 || !(rate > 0)) break;
+        u = std::clamp(u - (dot(c.position, ahead) - distances[next]) / rate, 0.0, 1.0);
+      }
+      c.time = s.time + u * dt;
+      crossings[next] = c;
+    }
+    // It comes no further, or falls away: more across the line of sight than along it.
+    double along = dot(e.velocity, ahead);
+    if (!(along > 0 && 2 * along * along > dot(e.velocity, e.velocity))) break;
+    s = e;
+    a = a_end;
+  }
+  return crossings;
+}
+
+Vec direction(double angle) { return {std::cos(angle), std::sin(angle), 0}; }
+Vec normal(double angle) { return {-std::sin(angle), std::cos(angle), 0}; }
+
+// The bullet leaves the bore at `bore` radians above level, the sight being
+// `sight_ft` above the bore at right angles to it, at the origin.
+State muzzle(double bore, double sight_ft, double velocity) {
+  return {0, -sight_ft * normal(bore), velocity * direction(bore)};
+}
+
+// The bore's angle above the line of sight that puts the bullet on it at the
+// zero range, on level ground; nothing when there is none.
+std::optional<double> zero_angle(const Flight& zero_air, double velocity, double sight_ft, double zero_ft, double dt) {
+  double angle = 0;
+  const double distance[] = {zero_ft};
+  for (int i = 0; i < 20; ++i) {
+    auto hit = fly(zero_air, muzzle(angle, sight_ft, velocity), direction(0), distance, dt)[0];
+    if (!hit) return std::nullopt;
+    double miss = hit->position.y;
+    if (std::abs(miss) < 1e-7) return angle;
+    // The path rises by about the range for each radian of the bore.
+    angle -= miss / zero_ft * std::cos(angle) * std::cos(angle);
+    if (!(std::abs(angle) < units::pi / 4)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+double powder_change(const ShotExtras& extras, double powder_temperature) {
+  if (!extras.mv_temperature || !extras.mv_per_degree) return 0;
+  return (powder_temperature - *extras.mv_temperature) * *extras.mv_per_degree;
+}
+
+std::span<const DragPoint> table_of(DragFunction drag) {
+  switch (drag) {
+    case DragFunction::g1: return g1_drag_table();
+    case DragFunction::g2: return g2_drag_table();
+    case DragFunction::g5: return g5_drag_table();
+    case DragFunction::g6: return g6_drag_table();
+    case DragFunction::g7: return g7_drag_table();
+    case DragFunction::g8: return g8_drag_table();
+  }
+  return g1_drag_table();
+}
+
+// Miller's stability factor, corrected for velocity, temperature and
+// pressure; for Litz's spin drift, 1.25 (Sg + 1.2) t^1.83 inches.
+double stability(double weight, double diameter, double length, double twist, double velocity,
+                 double temperature_f, double pressure_inhg) {
+  double calibers = length / diameter;
+  double sg = 30 * weight / (twist * twist * length * (1 + calibers * calibers));
+  return sg * std::cbrt(velocity / 2800) * (temperature_f + 460) / (59 + 460) * 29.92 / pressure_inhg;
+}
+
+bool all_finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
+}
+
+}  // namespace
+
+std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                      const std::vector<double>& ranges, double time_step) {
+  std::vector<TableRow> rows(ranges.size());
+  for (size_t i = 0; i < ranges.size(); ++i)
+    rows[i] = {ranges[i], not_computed, not_computed, not_computed, not_computed, not_computed, not_computed};
+
+  double base_velocity = real_number(load.muzzle_velocity) -
+                         barrel_correction(load.muzzle_velocity, load.barrel_length_in, load.table_barrel_length_in);
+  double powder = extras.powder_temperature.value_or(load.temperature_f);
+  double velocity = base_velocity + powder_change(extras, powder);
+  double zero_velocity = base_velocity + powder_change(extras, extras.zero_temperature.value_or(powder));
+  double elevation = real_number(load.elevation_angle) * radians_per_degree;
+  double sight_ft = load.sight_height_in / units::inches_per_foot;
+  double zero_ft = load.zero_range_yd * units::feet_per_yard;
+  double humidity = extras.humidity.value_or(0);
+  auto air = air_of(load.temperature_f, load.pressure_inhg, humidity);
+  auto zero_air = air_of(extras.zero_temperature.value_or(load.temperature_f),
+                         extras.zero_pressure.value_or(load.pressure_inhg), extras.zero_humidity.value_or(humidity));
+  if (!air || !zero_air || !(load.bc_value > 0) || !(velocity > 0) || !(zero_velocity > 0) || !(zero_ft > 0) ||
+      !(load.bullet_weight_gr >= 0) || !(std::abs(elevation) < units::pi / 2) ||
+      !all_finite({load.bc_value, velocity, zero_velocity, zero_ft, load.bullet_weight_gr, sight_ft,
+                   load.wind_speed_mph, load.wind_angle_deg}) ||
+      !(time_step >= 1e-5 && time_step <= 0.1))
+    return rows;
+
+  double spin_drift = 0;  // inches per second^1.83, signed by the twist
+  if (extras.twist && extras.bullet_length) {
+    double twist = *extras.twist;
+    double sg = stability(load.bullet_weight_gr, load.bullet_diameter_in, *extras.bullet_length, twist, velocity,
+                          load.temperature_f, load.pressure_inhg);
+    if (!(twist != 0 && *extras.bullet_length > 0 && load.bullet_diameter_in > 0 && std::isfinite(sg)))
+      return rows;
+    spin_drift = std::copysign(1.25 * (sg + 1.2), twist);
+  }
+  Vec earth{};
+  if (extras.latitude && extras.azimuth) {
+    double latitude = *extras.latitude * radians_per_degree, azimuth = *extras.azimuth * radians_per_degree;
+    if (!(std::abs(latitude) <= units::pi / 2) || !std::isfinite(azimuth)) return rows;
+    earth = earth_rotation * Vec{std::cos(latitude) * std::cos(azimuth), std::sin(latitude),
+                                 -std::cos(latitude) * std::sin(azimuth)};
+  }
+
+  auto table = table_of(drag);
+  const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.bc_value, 1 / zero_air->sound_fps, {}, {}};
+  auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
+  if (!angle) return rows;
+
+  double wind_angle = load.wind_angle_deg * radians_per_degree;
+  // 0 degrees blows from the target, 90 from the left.
+  Vec wind = (load.wind_speed_mph * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
+  const Flight flight{table, drag_scale * air->density_ratio / load.bc_value, 1 / air->sound_fps, wind, earth};
+  double bore = elevation + *angle;
+  State start = muzzle(bore, sight_ft, velocity);
+
+  std::vector<size_t> order;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    if (ranges[i] == 0) {
+      rows[i] = {0, velocity, energy_at(velocity, load.bullet_weight_gr), 0, 0, -load.sight_height_in, 0};
+    } else if (ranges[i] > 0 && std::isfinite(ranges[i])) {
+      order.push_back(i);
+    }
+  }
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranges[a] < ranges[b]; });
+  std::vector<double> distances;
+  for (size_t i : order) distances.push_back(ranges[i] * units::feet_per_yard);
+
+  auto crossings = fly(flight, start, direction(elevation), distances, time_step);
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (!crossings[k]) continue;
+    const State& c = *crossings[k];
+    double speed = std::sqrt(dot(c.velocity, c.velocity));
+    TableRow& row = rows[order[k]];
+    row.velocity = speed;
+    row.energy = energy_at(speed, load.bullet_weight_gr);
+    row.time = c.time;
+    row.drop = dot(c.position - start.position, normal(bore)) * units::inches_per_foot;
+    row.path = dot(c.position, normal(elevation)) * units::inches_per_foot;
+    row.drift = c.position.z * units::inches_per_foot + spin_drift * std::pow(c.time, 1.83);
+  }
+  return rows;
+}

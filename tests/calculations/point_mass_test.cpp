@@ -1,0 +1,296 @@
+#include "calculations/point_mass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "load/corrections.h"
+
+// Designated initializers name only what a case gives; the rest stays off.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+struct Texts {
+  std::string velocity, bc, weight, diameter, sight, zero;
+  std::string temperature = "59", pressure = "29.92", wind_speed = "0", wind_angle = "0", elevation = "0";
+  std::string barrel = "24", table_barrel = "24";
+};
+
+Load load_of(const Texts& t) {
+  Load load;
+  load.muzzle_velocity = t.velocity;
+  load.ballistic_coefficient = t.bc;
+  load.bullet_weight = t.weight;
+  load.bullet_diameter = t.diameter;
+  load.sight_height = t.sight;
+  load.zero_range = t.zero;
+  load.temperature = t.temperature;
+  load.pressure = t.pressure;
+  load.wind_speed = t.wind_speed;
+  load.wind_angle = t.wind_angle;
+  load.elevation_angle = t.elevation;
+  load.barrel_length = t.barrel;
+  load.table_barrel_length = t.table_barrel;
+  load.altitude = "0";
+  parse_load(load);
+  return load;
+}
+
+// Minutes of angle of a height at a range.
+double moa(double inches, double yards) { return inches / yards * 95.493; }
+
+struct Published {
+  double range, path, drift, time, velocity;
+};
+
+struct Reference {
+  const char* name;
+  Texts load;
+  DragFunction drag;
+  ShotExtras extras;
+  std::vector<Published> rows;
+};
+
+const Texts p1_load{.velocity = "2600", .bc = ".243", .weight = "175", .diameter = ".308", .sight = "1.5", .zero = "100"};
+
+Texts with_air(Texts t, const char* temperature, const char* pressure, const char* wind_speed, const char* wind_angle) {
+  t.temperature = temperature;
+  t.pressure = pressure;
+  t.wind_speed = wind_speed;
+  t.wind_angle = wind_angle;
+  return t;
+}
+
+// P1 to P4: a public RK4 point-mass solver, checked against a second one.
+const std::vector<Reference> references = {
+    {"P1 .308 175 gr G7",
+     p1_load,
+     DragFunction::g7,
+     {},
+     {{100, -0.00, 0.00, 0.1197, 2416.8},
+      {300, -15.86, 0.00, 0.3878, 2073.4},
+      {500, -64.38, 0.00, 0.7020, 1758.5},
+      {800, -228.41, 0.00, 1.2903, 1330.0},
+      {1000, -432.03, 0.00, 1.7910, 1088.1}}},
+    {"P2 .45-70 405 gr G1, hot, wind from the right",
+     {.velocity = "1330", .bc = ".214", .weight = "405", .diameter = ".458", .sight = "0.9", .zero = "150",
+      .temperature = "95", .wind_speed = "5", .wind_angle = "270"},
+     DragFunction::g1,
+     {},
+     {{100, 6.05, -1.65, 0.2444, 1143.6}, {300, -65.93, -13.19, 0.8266, 948.1}, {600, -478.33, -46.03, 1.8764, 784.6}}},
+    {"P3 P1 in cold thin humid air, quartering head wind",
+     with_air(p1_load, "40", "23.50", "10", "45"),
+     DragFunction::g7,
+     {.humidity = 50},
+     {{100, -0.00, 0.43, 0.1188, 2450.7}, {500, -60.09, 12.13, 0.6748, 1902.7}, {1000, -370.89, 58.19, 1.6233, 1312.8}}},
+    {"P4 .338 300 gr G7, spin drift and Coriolis shooting east at 45 N",
+     {.velocity = "2750", .bc = ".419", .weight = "300", .diameter = ".338", .sight = "1.8", .zero = "100"},
+     DragFunction::g7,
+     {.twist = 10, .bullet_length = 1.7, .latitude = 45, .azimuth = 90},
+     {{200, -3.11, 0.35, 0.2274, 2531.5}, {1000, -269.92, 9.43, 1.3660, 1757.3}, {1400, -647.53, 20.82, 2.1254, 1421.3}}},
+};
+
+std::vector<double> ranges_of(const Reference& r) {
+  std::vector<double> ranges;
+  for (const Published& p : r.rows) ranges.push_back(p.range);
+  return ranges;
+}
+
+bool all_nan_but_range(const TableRow& row) {
+  return std::isnan(row.velocity) && std::isnan(row.energy) && std::isnan(row.time) && std::isnan(row.drop) &&
+         std::isnan(row.path) && std::isnan(row.drift);
+}
+
+const ShotExtras none{};
+
+TEST(PointMass, MeetsTheReferenceTrajectories) {
+  for (const Reference& r : references) {
+    auto rows = point_mass_rows(load_of(r.load), r.drag, r.extras, ranges_of(r));
+    ASSERT_EQ(rows.size(), r.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Published& want = r.rows[i];
+      const TableRow& got = rows[i];
+      SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(want.range) + " yd");
+      EXPECT_EQ(got.range, want.range);
+      EXPECT_NEAR(moa(got.path, want.range), moa(want.path, want.range), 0.1);
+      EXPECT_NEAR(moa(got.drift, want.range), moa(want.drift, want.range), 0.1);
+      EXPECT_NEAR(got.time, want.time, 0.003 * want.time);
+      EXPECT_NEAR(got.velocity, want.velocity, 0.005 * want.velocity);
+    }
+  }
+}
+
+TEST(PointMass, HalvingTheStepChangesNoFigureBeyondAHundredthOfAMinute) {
+  for (const Reference& r : references) {
+    SCOPED_TRACE(r.name);
+    std::vector<double> ranges;
+    for (double yd = 100; yd <= 1400; yd += 100) ranges.push_back(yd);
+    Load load = load_of(r.load);
+    auto full = point_mass_rows(load, r.drag, r.extras, ranges, point_mass_time_step);
+    auto half = point_mass_rows(load, r.drag, r.extras, ranges, point_mass_time_step / 2);
+    for (size_t i = 0; i < ranges.size(); ++i) {
+      SCOPED_TRACE(ranges[i]);
+      ASSERT_FALSE(std::isnan(full[i].path));
+      EXPECT_NEAR(moa(full[i].path, ranges[i]), moa(half[i].path, ranges[i]), 0.01);
+      EXPECT_NEAR(moa(full[i].drift, ranges[i]), moa(half[i].drift, ranges[i]), 0.01);
+      EXPECT_NEAR(moa(full[i].drop, ranges[i]), moa(half[i].drop, ranges[i]), 0.01);
+      EXPECT_NEAR(full[i].time, half[i].time, 1e-4 * half[i].time);
+      EXPECT_NEAR(full[i].velocity, half[i].velocity, 1e-4 * half[i].velocity);
+    }
+  }
+}
+
+TEST(PointMass, MuzzleRowAndRangesInAnyOrder) {
+  Load load = load_of(p1_load);
+  auto rows = point_mass_rows(load, DragFunction::g7, none, {1000, 0, 300, 100});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].range, 0);
+  EXPECT_EQ(rows[1].velocity, 2600);
+  EXPECT_NEAR(rows[1].energy, 2626.4, 0.1);  // 2600^2 * 175 / 7000 / 32.174 / 2
+  EXPECT_EQ(rows[1].time, 0);
+  EXPECT_EQ(rows[1].drop, 0);
+  EXPECT_EQ(rows[1].path, -1.5);
+  EXPECT_EQ(rows[1].drift, 0);
+  auto sorted = point_mass_rows(load, DragFunction::g7, none, {100, 300, 1000});
+  EXPECT_EQ(rows[3].path, sorted[0].path);
+  EXPECT_EQ(rows[2].time, sorted[1].time);
+  EXPECT_EQ(rows[0].velocity, sorted[2].velocity);
+  EXPECT_NEAR(rows[3].path, 0, 1e-5);  // on the line of sight at the zero range
+}
+
+TEST(PointMass, DropIsFromTheStraightBoreLine) {
+  // Below the bore, so negative; the bore line itself rises in a straight
+  // line from one sight height below the line of sight.
+  auto rows = point_mass_rows(load_of(p1_load), DragFunction::g7, none, {200, 400, 600, 800});
+  for (const TableRow& row : rows) EXPECT_LT(row.drop, row.path + 1.5) << row.range;
+  double rise = (rows[1].path - rows[1].drop) - (rows[0].path - rows[0].drop);
+  for (size_t i = 2; i < rows.size(); ++i)
+    EXPECT_NEAR(rows[i].path - rows[i].drop, rows[0].path - rows[0].drop + rise * static_cast<double>(i), 0.01);
+}
+
+TEST(PointMass, UnreachableRangesAreNotComputed) {
+  Texts slow{.velocity = "1330", .bc = ".214", .weight = "405", .diameter = ".458", .sight = "0.9", .zero = "150"};
+  auto rows = point_mass_rows(load_of(slow), DragFunction::g1, none, {100, 5000, 1e12, -100, NAN, INFINITY});
+  EXPECT_FALSE(std::isnan(rows[0].path));
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(all_nan_but_range(rows[i])) << i;
+  EXPECT_EQ(rows[1].range, 5000);
+  // A zero the bullet cannot reach, even at the steepest bore: nothing at all.
+  Texts short_zero = slow;
+  short_zero.zero = "9000";
+  for (const TableRow& row : point_mass_rows(load_of(short_zero), DragFunction::g1, none, {0, 100}))
+    EXPECT_TRUE(all_nan_but_range(row)) << row.range;
+}
+
+TEST(PointMass, LoadsThatCannotBeComputedGiveRowsOfNothing) {
+  auto with = [](void (*change)(Texts&)) {
+    Texts t = p1_load;
+    change(t);
+    return t;
+  };
+  const Texts loads[] = {
+      Texts{},  // every field empty
+      with([](Texts& t) { t.bc = "0"; }),
+      with([](Texts& t) { t.bc = "-0.3"; }),
+      with([](Texts& t) { t.bc = "1e-300"; }),
+      with([](Texts& t) { t.velocity = "0"; }),
+      with([](Texts& t) { t.velocity = "1e999"; }),
+      with([](Texts& t) { t.zero = "0"; }),
+      with([](Texts& t) { t.weight = "-175"; }),
+      with([](Texts& t) { t.sight = "1e999"; }),
+      with([](Texts& t) { t.temperature = "-500"; }),
+      with([](Texts& t) { t.pressure = "0"; }),
+      with([](Texts& t) { t.elevation = "90"; }),
+      with([](Texts& t) { t.wind_speed = "1e999"; }),
+  };
+  for (const Texts& t : loads) {
+    SCOPED_TRACE("velocity " + t.velocity + " bc " + t.bc + " zero " + t.zero + " weight " + t.weight + " sight " +
+                 t.sight + " temperature " + t.temperature + " pressure " + t.pressure + " elevation " + t.elevation);
+    for (const TableRow& row : point_mass_rows(load_of(t), DragFunction::g7, none, {0, 100, 1000}))
+      EXPECT_TRUE(all_nan_but_range(row)) << row.range;
+  }
+  // Extras that cannot be used.
+  const ShotExtras extras[] = {
+      {.humidity = 150}, {.twist = 0, .bullet_length = 1.2}, {.twist = 10, .bullet_length = -1},
+      {.latitude = 120, .azimuth = 0}, {.zero_pressure = 0}, {.mv_temperature = 59, .mv_per_degree = -1e9, .powder_temperature = 60},
+  };
+  for (const ShotExtras& e : extras)
+    for (const TableRow& row : point_mass_rows(load_of(p1_load), DragFunction::g7, e, {0, 100}))
+      EXPECT_TRUE(all_nan_but_range(row)) << row.range;
+  // As is a step too small to finish.
+  EXPECT_TRUE(all_nan_but_range(point_mass_rows(load_of(p1_load), DragFunction::g7, none, {100}, 1e-9)[0]));
+}
+
+double drift_at(const Texts& t, const ShotExtras& e, double range) {
+  return point_mass_rows(load_of(t), DragFunction::g7, e, {range})[0].drift;
+}
+double path_at(const Texts& t, const ShotExtras& e, double range) {
+  return point_mass_rows(load_of(t), DragFunction::g7, e, {range})[0].path;
+}
+
+TEST(PointMass, TheSignsOfWindSpinAndTheEarthsTurn) {
+  EXPECT_GT(drift_at(with_air(p1_load, "59", "29.92", "10", "90"), none, 500), 10);
+  EXPECT_LT(drift_at(with_air(p1_load, "59", "29.92", "10", "270"), none, 500), -10);
+  // Wind from the target or from behind: no drift, but it slows or carries the bullet.
+  EXPECT_NEAR(drift_at(with_air(p1_load, "59", "29.92", "10", "0"), none, 500), 0, 1e-9);
+  EXPECT_LT(path_at(with_air(p1_load, "59", "29.92", "20", "0"), none, 1000), path_at(p1_load, none, 1000));
+  EXPECT_GT(path_at(with_air(p1_load, "59", "29.92", "20", "180"), none, 1000), path_at(p1_load, none, 1000));
+
+  double right = drift_at(p1_load, {.twist = 10, .bullet_length = 1.24}, 1000);
+  EXPECT_GT(right, 3);
+  EXPECT_EQ(drift_at(p1_load, {.twist = -10, .bullet_length = 1.24}, 1000), -right);
+  // Either one alone is not enough for spin drift or for Coriolis.
+  EXPECT_EQ(drift_at(p1_load, {.twist = 10}, 1000), 0);
+  EXPECT_EQ(drift_at(p1_load, {.latitude = 45}, 1000), 0);
+
+  double level = path_at(p1_load, none, 1000);
+  EXPECT_GT(path_at(p1_load, {.latitude = 45, .azimuth = 90}, 1000), level + 1);  // east: higher
+  EXPECT_LT(path_at(p1_load, {.latitude = 45, .azimuth = 270}, 1000), level - 1);  // west: lower
+  EXPECT_GT(drift_at(p1_load, {.latitude = 45, .azimuth = 0}, 1000), 1);            // north: to the right
+  EXPECT_LT(drift_at(p1_load, {.latitude = -45, .azimuth = 0}, 1000), -1);          // south of the equator: left
+}
+
+TEST(PointMass, MuzzleVelocityFromTheBarrelAndThePowderTemperature) {
+  auto muzzle = [](const Texts& t, const ShotExtras& e) {
+    return point_mass_rows(load_of(t), DragFunction::g7, e, {0})[0].velocity;
+  };
+  Texts short_barrel = with_air(p1_load, "59", "29.92", "20", "0");
+  short_barrel.barrel = "20";
+  EXPECT_EQ(muzzle(short_barrel, none), 2600 - barrel_correction("2600", 20, 24));  // no wind term
+  ShotExtras powder{.mv_temperature = 59, .mv_per_degree = 1.5};
+  EXPECT_EQ(muzzle(p1_load, powder), 2600);
+  EXPECT_EQ(muzzle(with_air(p1_load, "19", "29.92", "0", "0"), powder), 2540);  // the air's temperature
+  powder.powder_temperature = 99;
+  EXPECT_EQ(muzzle(with_air(p1_load, "19", "29.92", "0", "0"), powder), 2660);
+  EXPECT_EQ(muzzle(p1_load, {.mv_per_degree = 1.5, .powder_temperature = 99}), 2600);  // needs mv_temperature
+}
+
+TEST(PointMass, TheZeroIsMadeLevelInTheZerosAir) {
+  // The zero's air given as the shot's changes nothing.
+  Texts mountain = with_air(p1_load, "20", "22.00", "0", "0");
+  mountain.zero = "300";
+  auto own = point_mass_rows(load_of(mountain), DragFunction::g7, none, {300, 800});
+  auto same = point_mass_rows(load_of(mountain), DragFunction::g7,
+                              {.zero_temperature = 20, .zero_pressure = 22.00, .zero_humidity = 0}, {300, 800});
+  EXPECT_EQ(own[1].path, same[1].path);
+  // Zeroed at sea level, shot in the mountains' thinner air: high.
+  auto home = point_mass_rows(load_of(mountain), DragFunction::g7, {.zero_temperature = 59, .zero_pressure = 29.92},
+                              {300, 800});
+  EXPECT_NEAR(own[0].path, 0, 1e-5);
+  EXPECT_GT(home[0].path, 0.5);
+  EXPECT_GT(home[1].path, own[1].path + 1);
+  EXPECT_NEAR(home[1].time, own[1].time, 1e-4);  // the shot's own air is unchanged
+
+  // Up or down hill with a level zero, the bullet strikes high.
+  for (const char* angle : {"30", "-30"}) {
+    Texts hill = p1_load;
+    hill.elevation = angle;
+    auto rows = point_mass_rows(load_of(hill), DragFunction::g7, none, {100, 500});
+    EXPECT_GT(rows[0].path, 0.1) << angle;
+    EXPECT_GT(rows[1].path, path_at(p1_load, none, 500) + 5) << angle;
+  }
+}
+
+}  // namespace
