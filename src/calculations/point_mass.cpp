@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "calculations/drag_tables.h"
 #include "load/conversions.h"
