@@ -342,7 +342,7 @@ bool CursesTerminal::large_enough() const { return LINES >= Screen::rows - 1 && 
 void CursesTerminal::show_size_notice() {
   erase();
   attrset(A_NORMAL);
-  mvaddstr(0, 0, "VELOCITRA II needs a terminal of 80 x 25.");
+  mvaddstr(0, 0, "VELOCITRA II needs a terminal of 80 x 24.");
   mvaddstr(1, 0, "Please enlarge this window.");
   refresh();
   full_repaint_ = true;

@@ -11,7 +11,7 @@ std::optional<std::string> terminal_problem() {
   if (!::isatty(STDOUT_FILENO)) return "velocitra: standard output is not a terminal; the full screen needs one";
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0')
-    return "velocitra: TERM is not set; set it to the terminal's type, e.g. TERM=xterm-256color";
+    return "velocitra: TERM is not set; give the terminal's type, e.g. TERM=xterm-256color";
   const std::string term = type;
   int error = 0;
   if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {

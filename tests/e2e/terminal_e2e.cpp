@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* size_notice = "VELOCITRA II needs a terminal of 80 x 25.";
+const char* size_notice = "VELOCITRA II needs a terminal of 80 x 24.";
 
 std::filesystem::file_time_type age_startup(const std::string& dir) {
   std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
@@ -154,6 +154,23 @@ TEST(TerminalE2E, ResizeBelowTheScreenHoldsKeysBackAndRedraws) {
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(read_bytes(dir + "/start.up").substr(6, 6), std::string("1234\0\0", 6));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalE2E, OneColumnShortOfEightyByTwentyFourAsksForIt) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", "", "tmux-256color", "", 24);
+  to_main_screen(t);
+  t.resize(79, 24);
+  ASSERT_TRUE(t.wait_for(size_notice));
+  t.capture();
+  EXPECT_EQ(t.line(1), size_notice);
+  EXPECT_EQ(t.line(2), "Please enlarge this window.");
+  t.resize(80, 24);
+  ASSERT_TRUE(t.wait_gone(size_notice));
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);
 }
 
@@ -350,7 +367,7 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
       {"", "dumb", "2>err.txt", "velocitra: TERM=dumb is a terminal type that cannot move the cursor\n"},
       {"", "no-such-terminal", "2>err.txt", "velocitra: TERM=no-such-terminal is not a terminal type known here\n"},
       {"env -u TERM", "tmux-256color", "2>err.txt",
-       "velocitra: TERM is not set; set it to the terminal's type, e.g. TERM=xterm-256color\n"},
+       "velocitra: TERM is not set; give the terminal's type, e.g. TERM=xterm-256color\n"},
       {"", "tmux-256color", ">out.txt 2>err.txt",
        "velocitra: standard output is not a terminal; the full screen needs one\n"},
   };
@@ -364,6 +381,7 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
     }
     EXPECT_EQ(read_bytes(dir + "/status.txt"), "1\n") << c.says;
     EXPECT_EQ(read_bytes(dir + "/err.txt"), c.says);
+    EXPECT_LE(std::string(c.says).size(), 80u + 1) << "wider than the screen: " << c.says;
     EXPECT_EQ(read_bytes(dir + "/out.txt"), "") << c.says;
     EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time) << c.says;
     std::filesystem::remove_all(dir);
