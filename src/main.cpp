@@ -21,10 +21,13 @@ int main(int argc, char** argv) {
   CursesTerminal terminal;
   Console con(terminal);
   set_console(&con);
+  ProgramExit end;
   try {
     run_program(argc, argv);
-  } catch (const ProgramExit&) {
+  } catch (const ProgramExit& e) {
+    end = e;
   }
   terminal.restore();
-  return 0;
+  if (!end.note.empty()) std::fprintf(stderr, "%s\n", end.note.c_str());
+  return end.status;
 }

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "cli/outputs.h"
 #include "console/cp437.h"
 #include "load/corrections.h"
+#include "load/load_record.h"
 #include "load/trajectory.h"
 #include "data/program_files.h"
 #include "platform/files.h"
@@ -62,6 +64,8 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --to YD             the last range, 1 to 10000 yards
                         velocitra --csv --step 25 --to 800
 
+  --init              write the example load as start.up here, never over one
+                        velocitra --init
   -h, --help          this text
                         velocitra --help
   --version           the program's name and version
@@ -113,6 +117,19 @@ std::string printed_card(const std::string& card) {
   return "";
 }
 
+// The example load as start.up in the current folder, never over a load
+// that is there (under any letter case, or a link).
+CommandResult init_startup() {
+  const std::string name = resolve_name(startup_file_name);
+  const LoadRecord record = pack_load(example_load());
+  const bool written = !file_exists(name) && create_file(name, std::string(record.data(), record.size()));
+  const int error = errno;
+  if (written) return {0, "Wrote start.up, the example load (.308 Win. Spitzer Boat Tail, 150 grain).\n", ""};
+  if (error == EEXIST || file_exists(name))
+    return {1, "", "velocitra: " + name + " already exists here; --init never writes over it\n"};
+  return {1, "", "velocitra: cannot write " + name + ": " + std::strerror(error) + "\n"};
+}
+
 std::string today() {
   std::time_t now = std::time(nullptr);
   char date[16] = "";
@@ -143,6 +160,7 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
   const Options& options = std::get<Options>(parsed);
   if (options.help) return {0, usage_text(), ""};
   if (options.version) return {0, version_line(), ""};
+  if (options.init) return init_startup();
 
   if (options.output == Output::list) {
     auto records = database_records(options.list_file);

@@ -24,6 +24,7 @@ enum Code {
   to,
   click,
   printer,
+  init,
 };
 
 const option long_options[] = {
@@ -42,6 +43,7 @@ const option long_options[] = {
     {"to", required_argument, nullptr, to},
     {"click", required_argument, nullptr, click},
     {"printer", no_argument, nullptr, printer},
+    {"init", no_argument, nullptr, init},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -181,6 +183,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         }
         break;
       case printer: o.printer = true; break;
+      case init: o.init = true; break;
       case ':':
         error = prefix + option_text(argv[optind - 1]) + " needs a value" + see_help;
         break;
@@ -198,6 +201,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   }
   if (optind < argc) return prefix + "unexpected argument " + argv[optind] + see_help;
   if (o.help || o.version) return o;
+  if (o.init) return argc == 2 ? std::variant<Options, std::string>(o) : prefix + "--init takes no other option";
 
   if (o.output == Output::none)
     return prefix + "nothing to print: give --table, --csv, --json, --card or --list FILE" + see_help;

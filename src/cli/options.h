@@ -30,6 +30,7 @@ struct Options {
   Click click{0.25, false};
   bool click_given = false;
   bool printer = false;
+  bool init = false;  // write the example load as start.up
 };
 
 inline constexpr int most_step_yards = 1000;

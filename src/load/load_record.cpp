@@ -57,6 +57,27 @@ void parse_load(Load& load) {
   load.table_barrel_length_in = static_cast<int>(whole_number(load.table_barrel_length));
 }
 
+LoadTexts example_load() {
+  LoadTexts t;
+  t.barrel_length = "24";
+  t.table_barrel_length = "24";
+  t.altitude = "0";
+  t.temperature = "59";
+  t.pressure = "29.53";
+  t.wind_speed = "0";
+  t.wind_angle = "0";
+  t.elevation_angle = "0";
+  t.step_distance = "25";
+  t.cartridge_name = ".308 Win. Spitzer Boat Tail";
+  t.muzzle_velocity = "2820";
+  t.bullet_diameter = ".308";
+  t.ballistic_coefficient = ".409";
+  t.bullet_weight = "150";
+  t.sight_height = "1.5";
+  t.zero_range = "100";
+  return t;
+}
+
 std::optional<LoadTexts> read_startup() {
   auto bytes = read_part(resolve_name(startup_file_name), 0, load_record_size);
   if (!bytes) return std::nullopt;

@@ -94,6 +94,9 @@ int altitude_band_of(std::string_view text);
 void parse_load(Load& load);
 
 inline constexpr const char* startup_file_name = "start.up";
+// A first load for a new folder: the texts of examples/start.up, built in so
+// that the installed program needs no file to begin with.
+LoadTexts example_load();
 // The texts of start.up; nothing when it cannot be opened.
 std::optional<LoadTexts> read_startup();
 // Writes current_load's texts to start.up, replacing it safely. False when it

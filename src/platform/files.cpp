@@ -285,6 +285,19 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+bool create_file(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode());
+  if (fd < 0) return false;
+  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
 bool replace_file(const std::string& name, const std::string& bytes) {
   // Through a symbolic link the file it leads to is replaced, not the link.
   std::string path = link_target(name);

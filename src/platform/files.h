@@ -117,3 +117,6 @@ bool append_to_file(const std::string& path, const std::string& bytes);
 bool append_record(const std::string& path, const std::string& record);
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);
+// Writes bytes to a file that does not exist yet, flushed; never over an
+// existing file or link (false, errno EEXIST). A failed write leaves no file.
+bool create_file(const std::string& path, const std::string& bytes);

@@ -1,9 +1,13 @@
 // The one way the program ends, from any layer: end_program throws
-// ProgramExit; the entry catches it, restores the terminal and exits with
-// status 0.
+// ProgramExit; the entry catches it, restores the terminal, writes the note
+// (if any) on stderr and exits with the status.
 #pragma once
+#include <string>
 
-struct ProgramExit {};
+struct ProgramExit {
+  int status = 0;
+  std::string note;  // one line for stderr once the terminal is restored
+};
 
 // Clears the screen light grey on black and ends the program.
-[[noreturn]] void end_program();
+[[noreturn]] void end_program(int status = 0, std::string note = {});

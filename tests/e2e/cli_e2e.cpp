@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "e2e/e2e_helpers.h"
@@ -115,4 +116,62 @@ TEST(CommandLineE2E, OutputsLeaveTheFolderAsItWas) {
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"start.up"});
   std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineE2E, InitWritesTheExampleLoadThatTheFullScreenThenShows) {
+  std::string dir = make_run_folder(false);
+  ShellRun init = run_in(dir, "--init");
+  EXPECT_EQ(init.status, 0) << init.err;
+  EXPECT_EQ(init.err, "");
+  EXPECT_EQ(init.out, "Wrote start.up, the example load (.308 Win. Spitzer Boat Tail, 150 grain).\n");
+  EXPECT_EQ(read_bytes(dir + "/start.up"), read_bytes(std::string(VELOCITRA_EXAMPLES) + "/start.up"));
+  EXPECT_EQ(std::filesystem::status(dir + "/start.up").permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::owner_write);
+  {
+    TmuxSession t(dir);
+    to_main_screen(t);
+    t.capture();
+    EXPECT_EQ(t.line(3), "                 │  .308 Win. Spitzer Boat Tail  150 Grain  │██");
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineE2E, InitNeverWritesOverALoadOrBesideIt) {
+  struct Case {
+    const char* name;    // what is there before
+    const char* args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"start.up", "--init", 1, "velocitra: start.up already exists here; --init never writes over it\n"},
+      {"START.UP", "--init", 1, "velocitra: START.UP already exists here; --init never writes over it\n"},
+      {"link", "--init", 1, "velocitra: start.up already exists here; --init never writes over it\n"},
+      {"", "--init --table", 2, "velocitra: --init takes no other option\n"},
+      {"", "--table --init", 2, "velocitra: --init takes no other option\n"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = make_run_folder(false);
+    const std::string name = c.name;
+    // A link to nowhere: creating start.up would make its target.
+    if (name == "link") {
+      std::filesystem::create_symlink(dir + "/elsewhere.up", dir + "/start.up");
+    } else if (!name.empty()) {
+      std::ofstream(dir + "/" + name) << "mine";
+    }
+    ShellRun r = run_in(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << " " << c.args;
+    EXPECT_EQ(r.out, "") << c.name << " " << c.args;
+    EXPECT_EQ(r.err, c.says) << c.name << " " << c.args;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name == "link" ? "start.up" : name})
+        << c.name << " " << c.args;
+    if (!name.empty() && name != "link") {
+      EXPECT_EQ(read_bytes(dir + "/" + name), "mine");
+    }
+    std::filesystem::remove_all(dir);
+  }
 }

@@ -7,17 +7,31 @@
 
 using namespace std::chrono_literals;
 
-TEST(Spine, MissingStartupFileShowsTheMessageAndWritesNothing) {
-  std::string dir = make_run_folder(false);
-  TmuxSession t(dir);
-  ASSERT_TRUE(t.wait_for("UNABLE TO OPEN START.UP", 15s));
-  t.capture();
-  EXPECT_EQ(t.line(12).substr(9), "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
-  EXPECT_EQ(t.line(13).substr(16), "run VELOCITRA II from the dirictory containing START.UP.");
-  t.send("x");
-  EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/start.up"));
-  std::filesystem::remove_all(dir);
+TEST(Spine, MissingStartupFileShowsTheMessageThenSaysHowToGetOne) {
+  struct Case {
+    bool folder_named_startup;
+    const char* says;
+  };
+  const Case cases[] = {
+      {false, "velocitra: no start.up in this folder; velocitra --init writes a first load\n"},
+      {true, "velocitra: start.up cannot be read: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = make_run_folder(false);
+    if (c.folder_named_startup) std::filesystem::create_directory(dir + "/start.up");
+    TmuxSession t(dir, "2>err.txt");
+    ASSERT_TRUE(t.wait_for("UNABLE TO OPEN START.UP", 15s));
+    t.capture();
+    EXPECT_EQ(t.line(12).substr(9), "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
+    EXPECT_EQ(t.line(13).substr(16), "run VELOCITRA II from the dirictory containing START.UP.");
+    EXPECT_EQ(read_bytes(dir + "/err.txt"), "") << "written over the screen";
+    t.send("x");
+    EXPECT_EQ(t.wait_exit(), 1);
+    EXPECT_EQ(read_bytes(dir + "/err.txt"), c.says);
+    EXPECT_EQ(std::filesystem::is_directory(dir + "/start.up"), c.folder_named_startup);
+    EXPECT_EQ(std::filesystem::exists(dir + "/start.up"), c.folder_named_startup);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(Spine, TitleThenMainScreenWithExactTextsAndColours) {

@@ -167,11 +167,22 @@ TEST_F(StartupFile, UpperCaseNameFromACaseBlindDiskIsUsed) {
 
 TEST_F(StartupFile, MissingFileShowsTheMessageAndEndsWithoutWriting) {
   terminal_.add_keys({'x'});
-  EXPECT_THROW(load_startup(), ProgramExit);
+  try {
+    load_startup();
+    ADD_FAILURE() << "load_startup returned without a start.up";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.note, "velocitra: no start.up in this folder; velocitra --init writes a first load");
+  }
   // What was on the screen while the key was awaited.
   EXPECT_EQ(terminal_.shown.text(13, 17, 56), "run VELOCITRA II from the dirictory containing START.UP.");
   EXPECT_EQ(terminal_.shown.text(12, 10, 53), "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
   EXPECT_FALSE(file_exists("start.up"));
+}
+
+TEST(ExampleLoad, IsTheExampleStartupFileByteForByte) {
+  LoadRecord r = pack_load(example_load());
+  EXPECT_EQ(std::string(r.data(), r.size()), *read_whole_file(std::string(VELOCITRA_EXAMPLES) + "/start.up"));
 }
 
 TEST_F(StartupFile, FailedSaveKeepsTheOldFile) {

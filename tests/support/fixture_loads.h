@@ -3,27 +3,8 @@
 #include "load/corrections.h"
 #include "load/load_record.h"
 
-// The example start.up: .308, sea level, no wind, 25-yard step.
-inline LoadTexts example_load() {
-  LoadTexts t;
-  t.barrel_length = "24";
-  t.table_barrel_length = "24";
-  t.altitude = "0";
-  t.temperature = "59";
-  t.pressure = "29.53";
-  t.wind_speed = "0";
-  t.wind_angle = "0";
-  t.elevation_angle = "0";
-  t.step_distance = "25";
-  t.cartridge_name = ".308 Win. Spitzer Boat Tail";
-  t.muzzle_velocity = "2820";
-  t.bullet_diameter = ".308";
-  t.ballistic_coefficient = ".409";
-  t.bullet_weight = "150";
-  t.sight_height = "1.5";
-  t.zero_range = "100";
-  return t;
-}
+// example_load(), the example start.up (.308, sea level, no wind, 25-yard
+// step), is the program's own, from load/load_record.h.
 
 // Short barrel, altitude, quartering head wind, uphill: every correction at work.
 inline LoadTexts mountain_load() {
