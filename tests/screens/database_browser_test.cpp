@@ -122,7 +122,7 @@ TEST_F(DatabaseScreens, EscOnTheNamePromptLeavesWithoutAFile) {
   EXPECT_EQ(database_name, "velotra");
   EXPECT_EQ(escape_flag, 0);
   EXPECT_FALSE(file_exists("velotra.dta"));
-  EXPECT_FALSE(file_exists("elktra.dta"));
+  EXPECT_FALSE(file_exists("elkotra.dta"));
 }
 
 TEST_F(DatabaseScreens, ANameThatCannotBeADatabaseIsRefusedAndAskedAgain) {
