@@ -1,0 +1,45 @@
+// Times the point-mass solver: one 1000 yd G7 trajectory of eleven rows,
+// 100 yd apart, with the search for its zero. Goal: 50 us at most.
+// Registers its benchmark only; the main is the bench program's, which
+// reports the fastest repetition of each.
+#include <benchmark/benchmark.h>
+
+#include "fastest.h"
+
+#include <vector>
+
+#include "calculations/point_mass.h"
+#include "load/load_record.h"
+
+namespace {
+
+// .308 Win 175 gr, G7 .243, 2600 ft/s, 100 yd zero, a 10 mph crosswind.
+Load long_range_load() {
+  Load load;
+  load.barrel_length = "24";
+  load.table_barrel_length = "24";
+  load.altitude = "0";
+  load.temperature = "59";
+  load.pressure = "29.92";
+  load.wind_speed = "10";
+  load.wind_angle = "90";
+  load.elevation_angle = "0";
+  load.muzzle_velocity = "2600";
+  load.bullet_diameter = ".308";
+  load.ballistic_coefficient = ".243";
+  load.bullet_weight = "175";
+  load.sight_height = "1.5";
+  load.zero_range = "100";
+  parse_load(load);
+  return load;
+}
+
+void pointmass(benchmark::State& state) {
+  const Load load = long_range_load();
+  std::vector<double> ranges;
+  for (int yd = 0; yd <= 1000; yd += 100) ranges.push_back(yd);
+  for (auto _ : state) benchmark::DoNotOptimize(point_mass_rows(load, DragFunction::g7, {}, ranges));
+}
+BENCHMARK(pointmass)->Apply(with_fastest);
+
+}  // namespace
