@@ -50,7 +50,9 @@ Load (start.up in this folder unless given):
   --db FILE --record N  record N of a load database (1 is the first)
                         velocitra --table --db velotra.dta --record 3
   --set FIELD=VALUE   change one field for this run, checked as the editors
-                      check it; repeatable. FIELD is one of altitude,
+                      check it and held to what a rifle can have (barrels and
+                      zero above 0, wind 0 or more, hill -90 to 90, -80 to
+                      160 F); repeatable. FIELD is one of altitude,
                       temperature, pressure, wind_speed, wind_angle,
                       elevation_angle, step_distance, cartridge_name,
                       muzzle_velocity, bullet_diameter, ballistic_coefficient,
@@ -154,7 +156,51 @@ int command_line_main(int argc, char** argv) {
   return r.status;
 }
 
+namespace {
+
+// Arguments, file names and file contents can hold anything: control bytes
+// (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN, so that a
+// message never drives the terminal.
+std::string escaped(std::string_view text) {
+  std::string out;
+  auto hex = [&out](unsigned char b) {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    // U+0080 to U+009F are C1 controls.
+    bool control = b < 0x20 || b == 0x7f || (b == 0xC2 && whole && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    if (!whole || control) {
+      size_t count = whole ? length : 1;
+      for (size_t k = 0; k < count; ++k) hex(static_cast<unsigned char>(text[i + k]));
+      i += count;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+CommandResult run(int argc, char** argv, const std::string& today);
+
+}  // namespace
+
 CommandResult run_command_line(int argc, char** argv, const std::string& today) {
+  CommandResult r = run(argc, argv, today);
+  if (!r.err.empty() && r.err.back() == '\n') r.err = escaped(std::string_view(r.err).substr(0, r.err.size() - 1)) + "\n";
+  return r;
+}
+
+namespace {
+
+CommandResult run(int argc, char** argv, const std::string& today) {
   auto parsed = parse_options(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) return usage_error(*message);
   const Options& options = std::get<Options>(parsed);
@@ -177,6 +223,7 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
   LoadTexts texts = std::get<LoadTexts>(chosen);
   for (const std::string& s : options.sets) apply_set(texts, s);
+  if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 
   int step = options.step.value_or(load.step_yards);
@@ -211,3 +258,5 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
   if (!problem.empty()) return {1, "", problem + "\n"};
   return {0, "", ""};
 }
+
+}  // namespace

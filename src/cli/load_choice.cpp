@@ -24,13 +24,29 @@ Failure unreadable(const std::string& what, const std::string& file) {
   return {1, prefix + "cannot read " + what + file + ": " + reason_now(file)};
 }
 
-std::variant<LoadTexts, Failure> load_file(const std::string& file) {
+std::string holds_bytes(const std::string& what, size_t size) {
+  return what + ": it holds " + std::to_string(size) + " bytes, a load is " + std::to_string(load_record_size);
+}
+
+// start.up, which only the program writes: a short one is damaged.
+std::variant<LoadTexts, Failure> startup_file(const std::string& file) {
   errno = 0;
   auto bytes = read_part(file, 0, load_record_size);
   if (!bytes) return unreadable("", file);
-  if (bytes->size() < load_record_size)
-    return Failure{1, prefix + file + " is damaged: it holds " + std::to_string(bytes->size()) + " bytes, a load is " +
-                          std::to_string(load_record_size)};
+  if (bytes->size() < load_record_size) return Failure{1, prefix + holds_bytes(file + " is damaged", bytes->size())};
+  return unpack_load(*bytes);
+}
+
+// A file named by --load: exactly one load, or some other file.
+std::variant<LoadTexts, Failure> load_file(const std::string& file) {
+  errno = 0;
+  auto bytes = read_part(file, 0, load_record_size + 1);
+  if (!bytes) return unreadable("", file);
+  if (bytes->size() != load_record_size) {
+    long long size = file_size(file);
+    return Failure{1, prefix + holds_bytes(file + " is not a load file",
+                                           size >= 0 ? static_cast<size_t>(size) : bytes->size())};
+  }
   return unpack_load(*bytes);
 }
 
@@ -65,7 +81,35 @@ std::variant<LoadTexts, Failure> chosen_load(const Options& options) {
                             (count == 0 ? std::string("no records") : "records 1 to " + std::to_string(count))};
     return *record;
   }
-  return load_file(resolve_name(startup_file_name));
+  return startup_file(resolve_name(startup_file_name));
+}
+
+std::string load_source(const Options& options) {
+  if (!options.load_file.empty()) return options.load_file;
+  if (!options.db_file.empty()) return "record " + std::to_string(*options.record) + " of " + options.db_file;
+  return resolve_name(startup_file_name);
+}
+
+namespace {
+
+// A stored text as UTF-8 for a message; control bytes are left as they are,
+// for the message's own escaping to show.
+std::string message_text(std::string_view cp437_text) {
+  std::string out;
+  for (char c : cp437_text) {
+    unsigned char b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b == 0x7f ? std::string(1, c) : utf8_from_cp437(std::string_view(&c, 1));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& source) {
+  auto fault = uncomputable_field(texts);
+  if (!fault) return std::nullopt;
+  return Failure{1, prefix + "cannot compute the load in " + source + ": " + fault->rule->name + " is \"" +
+                        message_text(texts.*fault->rule->text) + "\" (" + fault->reason + ")"};
 }
 
 std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file) {
@@ -103,7 +147,7 @@ const char* unit_of(std::string_view name) {
 // "pressure takes a number 15 to 35, at most 5 characters (station pressure, ...)".
 std::string valid_values(const FieldRule& rule) {
   std::string what = rule.kind == FieldKind::whole ? "a whole number" : rule.kind == FieldKind::real ? "a number" : "any text";
-  std::string range = rule.range.text();
+  std::string range = rule.command_line_range.text();
   std::string out = std::string(rule.name) + " takes " + what + (range.empty() ? "" : " " + range) + ", at most " +
                     std::to_string(rule.at_most) + " characters";
   if (const char* unit = unit_of(rule.name)) out += std::string(" (") + unit + ")";
@@ -133,7 +177,7 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment) 
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refused("a control character; " + valid_values(*rule));
   if (utf8_from_cp437(stored) != value)
     return refused("a character that code page 437 lacks; " + valid_values(*rule));
-  FieldCheck check = check_field_text(*rule, stored);
+  FieldCheck check = check_command_line_value(*rule, stored);
   if (check.outcome == FieldCheck::Outcome::out_of_range) return refused("out of range; " + valid_values(*rule));
   if (check.outcome == FieldCheck::Outcome::too_long) return refused("too long; " + valid_values(*rule));
   if (!check.ok()) return refused(check.reason + "; " + valid_values(*rule));

@@ -1,6 +1,7 @@
 // The load the command line works on: start.up, another file in its format,
 // or a database record, with the changes of --set. Nothing is ever written.
 #pragma once
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +17,11 @@ struct Failure {
 
 // The texts of the load the options choose, before --set.
 std::variant<LoadTexts, Failure> chosen_load(const Options& options);
+// Where that load comes from, for a message: "start.up", "record 3 of velotra.dta".
+std::string load_source(const Options& options);
+// A failure naming the first field whose text the load cannot be computed
+// from; nothing when it can be.
+std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& source);
 // Applies one FIELD=VALUE; a failure when the field is unknown or the value
 // would be refused by the field's editor.
 std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment);

@@ -17,12 +17,26 @@ constexpr int at_most_of(std::string LoadTexts::*text) {
 
 constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind,
                               ValidRange range = {}) {
-  return {name, text, at_most_of(text), kind, range};
+  return {name, text, at_most_of(text), kind, range, range};
 }
 
-bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+constexpr FieldRule with_command_line_range(FieldRule rule, ValidRange range) {
+  rule.command_line_range = range;
+  return rule;
+}
+
+std::optional<size_t> number_end(FieldKind kind, std::string_view text) {
+  if (kind == FieldKind::text) return std::nullopt;
+  return kind == FieldKind::whole ? whole_number_end(text) : real_number_end(text);
+}
+
+const char* not_a_number_reason(FieldKind kind) {
+  return kind == FieldKind::whole ? "not a whole number" : "not a number";
+}
 
 }  // namespace
+
+bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 bool ValidRange::holds(double v) const {
   switch (kind) {
@@ -49,14 +63,17 @@ std::string ValidRange::text() const {
 }
 
 // The ranges are the editors' own, so a value given on the command line is
-// judged as it would be on the screen.
+// judged as it would be on the screen; the command line's ranges lie within
+// them.
 const std::array<FieldRule, 16> field_rules = {{
     make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}),
-    make_rule("temperature", &LoadTexts::temperature, FieldKind::real),
+    with_command_line_range(make_rule("temperature", &LoadTexts::temperature, FieldKind::real),
+                            {Kind::between, -80, 160}),
     make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}),
-    make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real),
+    with_command_line_range(make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real), {Kind::at_least, 0, 0}),
     make_rule("wind_angle", &LoadTexts::wind_angle, FieldKind::real),
-    make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole),
+    with_command_line_range(make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole),
+                            {Kind::between, -90, 90}),
     make_rule("step_distance", &LoadTexts::step_distance, FieldKind::whole, {Kind::between, 1, 101}),
     make_rule("cartridge_name", &LoadTexts::cartridge_name, FieldKind::text),
     make_rule("muzzle_velocity", &LoadTexts::muzzle_velocity, FieldKind::whole, {Kind::at_least, 100, 0}),
@@ -65,9 +82,14 @@ const std::array<FieldRule, 16> field_rules = {{
               {Kind::at_least, 0.05, 0}),
     make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}),
     make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}),
-    make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}),
-    make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}),
-    make_rule("table_barrel_length", &LoadTexts::table_barrel_length, FieldKind::whole, {Kind::not_zero}),
+    with_command_line_range(make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}),
+                            {Kind::above, 0, 0}),
+    with_command_line_range(
+        make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}),
+        {Kind::above, 0, 0}),
+    with_command_line_range(
+        make_rule("table_barrel_length", &LoadTexts::table_barrel_length, FieldKind::whole, {Kind::not_zero}),
+        {Kind::above, 0, 0}),
 }};
 
 const FieldRule* find_field_rule(std::string_view name) {
@@ -91,24 +113,56 @@ double field_number(const FieldRule& rule, std::string_view text) {
   return 0;
 }
 
-bool junk_after_number(FieldKind kind, std::string_view text) {
-  if (kind == FieldKind::text) return false;
-  auto end = kind == FieldKind::whole ? whole_number_end(text) : real_number_end(text);
-  return end && !only_blanks(text.substr(*end));
+bool not_a_number(FieldKind kind, std::string_view text) {
+  if (kind == FieldKind::text || only_blanks(text)) return false;
+  auto end = number_end(kind, text);
+  return !end || !only_blanks(text.substr(*end));
 }
 
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text) {
   if (text.size() > static_cast<size_t>(rule.at_most))
     return {FieldCheck::Outcome::too_long, "longer than " + std::to_string(rule.at_most) + " characters"};
-  if (junk_after_number(rule.kind, text))
-    return {FieldCheck::Outcome::junk, rule.kind == FieldKind::whole ? "not a whole number" : "not a number"};
+  if (not_a_number(rule.kind, text)) return {FieldCheck::Outcome::junk, not_a_number_reason(rule.kind)};
   return {};
 }
+
+namespace {
+
+FieldCheck check_range(const FieldRule& rule, const ValidRange& range, std::string_view text) {
+  if (rule.is_number() && !range.holds(field_number(rule, text)))
+    return {FieldCheck::Outcome::out_of_range, "outside the valid range (" + range.text() + ")"};
+  return {};
+}
+
+}  // namespace
 
 FieldCheck check_field_text(const FieldRule& rule, std::string_view text) {
   FieldCheck form = check_field_form(rule, text);
   if (!form.ok()) return form;
-  if (rule.is_number() && !rule.range.holds(field_number(rule, text)))
-    return {FieldCheck::Outcome::out_of_range, "outside the valid range (" + rule.range.text() + ")"};
-  return {};
+  return check_range(rule, rule.range, text);
+}
+
+FieldCheck check_command_line_value(const FieldRule& rule, std::string_view text) {
+  if (rule.is_number() && only_blanks(text) && text.size() <= static_cast<size_t>(rule.at_most))
+    return {FieldCheck::Outcome::junk, not_a_number_reason(rule.kind)};
+  FieldCheck check = check_field_text(rule, text);
+  if (!check.ok()) return check;
+  return check_range(rule, rule.command_line_range, text);
+}
+
+std::optional<FieldFault> uncomputable_field(const LoadTexts& texts) {
+  for (const LoadField& f : load_fields) {
+    const FieldRule& rule = field_rule(f.text);
+    const std::string& text = texts.*f.text;
+    // Junk after a number was always read past; only a text with no number
+    // at all stands for nothing.
+    if (rule.is_number() && !only_blanks(text) && !number_end(rule.kind, text))
+      return FieldFault{&rule, not_a_number_reason(rule.kind)};
+    double v = field_number(rule, text);
+    if (f.text == &LoadTexts::muzzle_velocity && v <= 0) return FieldFault{&rule, "a muzzle velocity must be above 0"};
+    if (f.text == &LoadTexts::ballistic_coefficient && v <= 0)
+      return FieldFault{&rule, "a ballistic coefficient must be above 0"};
+    if (f.text == &LoadTexts::zero_range && v == 0) return FieldFault{&rule, "a zero range must not be 0"};
+  }
+  return std::nullopt;
 }

@@ -1,9 +1,10 @@
 // What each of the sixteen fields of a load takes: its stored name, how many
 // characters, whether it is a number and which values are valid. The editors
 // and the command line judge a typed value with these; a stored file is
-// never judged again on reading.
+// never judged again on reading by the full screen.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct FieldRule {
   int at_most;  // characters the line editor takes
   FieldKind kind;
   ValidRange range;
+  // Narrower where the editors allow values that no rifle can have (a
+  // barrel of -5 in); the command line holds a value to it as well.
+  ValidRange command_line_range;
 
   bool is_number() const { return kind != FieldKind::text; }
 };
@@ -53,13 +57,29 @@ const FieldRule& field_rule(std::string LoadTexts::*text);
 // The number the field's text stands for, by the field's own conversion
 // (0 for a text field).
 double field_number(const FieldRule& rule, std::string_view text);
-// A number field's text is refused when anything but blanks follows its
-// number ("6,000", "28.5in"), or when its value lies outside the valid
-// range. A text with no number at all ("abc", blanks) reads as 0 and faces
+// A number field's text is refused when it is not a number (below), or when
+// its value lies outside the valid range. Blanks alone read as 0 and face
 // only the range.
 FieldCheck check_field_text(const FieldRule& rule, std::string_view text);
-// The same without the range: length and junk only.
+// The same without the range: length and number only.
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text);
-// True when something other than blanks follows the number that the
-// conversion of the kind reads; false for a text with no number at all.
-bool junk_after_number(FieldKind kind, std::string_view text);
+// A value given on the command line: as check_field_text, and refused too
+// when it is empty or blanks (not a number there) or lies outside the
+// command line's range.
+FieldCheck check_command_line_value(const FieldRule& rule, std::string_view text);
+// True when the text is neither one number of the kind with only blanks
+// around it nor blanks alone: junk after the number ("6,000", "28.5in") or
+// no number at all ("x5", "nan", ".", "-"). Never for a text field.
+bool not_a_number(FieldKind kind, std::string_view text);
+// True when the text holds blanks or nothing.
+bool only_blanks(std::string_view text);
+
+// The first field of a load whose text the trajectory cannot be computed
+// from: a number field whose text is not a number, a muzzle velocity or
+// ballistic coefficient of 0 or below, a zero range of 0. Nothing when every
+// field can be used.
+struct FieldFault {
+  const FieldRule* rule;
+  std::string reason;  // "not a number", "a ballistic coefficient must be above 0"
+};
+std::optional<FieldFault> uncomputable_field(const LoadTexts& texts);

@@ -136,6 +136,7 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
   const struct {
     const char* assignment;
     const char* message;
+    const char* shown = nullptr;  // the assignment as the message shows it
   } cases[] = {
       {"pressure=40", "out of range; pressure takes a number 15 to 35, at most 5 characters (station pressure"},
       {"pressure=14.9", "out of range"},
@@ -154,7 +155,24 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
       {"altitude=123456", "too long"},
       {"cartridge_name=A name of thirty characters ok!", "too long; cartridge_name takes any text, at most 29"},
       {"cartridge_name=7\xc3\x97" "57", "a character that code page 437 lacks"},  // a multiplication sign
-      {"cartridge_name=tab\there", "a control character"},
+      {"cartridge_name=tab\there", "a control character", "cartridge_name=tab\\x09here"},
+      {"cartridge_name=\x1b[2J", "a control character", "cartridge_name=\\x1b[2J"},
+      // a text with no number is not a number, nor is an empty one here
+      {"temperature=x5", "not a number; temperature takes a number -80 to 160, at most 3 characters"},
+      {"temperature=", "not a number"},
+      {"temperature= ", "not a number"},
+      {"temperature=nan", "not a number"},
+      {"wind_speed=.", "not a number"},
+      {"altitude=-", "not a number"},
+      {"altitude=inf", "not a number"},
+      {"elevation_angle=x", "not a whole number"},
+      // values that no rifle can have
+      {"barrel_length=-1", "out of range; barrel_length takes a whole number above 0, at most 2 characters (inches)"},
+      {"table_barrel_length=-1", "out of range"},
+      {"zero_range=-1", "out of range; zero_range takes a number above 0"},
+      {"elevation_angle=95", "out of range; elevation_angle takes a whole number -90 to 90"},
+      {"temperature=999", "out of range; temperature takes a number -80 to 160"},
+      {"wind_speed=-1", "out of range; wind_speed takes a number at least 0"},
       {"colour=red", "unknown field; the fields are barrel_length, table_barrel_length, altitude"},
       {"Temperature=40", "unknown field"},
       {"temperature", "give FIELD=VALUE"},
@@ -164,8 +182,14 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
     CommandResult r = run_cli({"--table", "--set", c.assignment});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(std::string("--set ") + c.assignment + ": " + c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("--set ") + (c.shown ? c.shown : c.assignment) + ": " + c.message),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
   }
+  for (const char* taken : {"temperature=-80", "temperature=160", "wind_speed=0", "elevation_angle=90", "elevation_angle=-9",
+                            "barrel_length=1", "zero_range=.5", "cartridge_name=", "altitude=-500"})
+    EXPECT_EQ(run_cli({"--table", "--set", taken}).status, 0) << taken;
   // The value is refused before any file is read.
   std::filesystem::remove("start.up");
   EXPECT_EQ(run_cli({"--table", "--set", "pressure=40"}).status, 2);

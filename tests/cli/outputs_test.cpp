@@ -348,9 +348,13 @@ TEST_F(CommandLineOutput, LoadFilesThatCannotBeRead) {
       {{"--table"}, "cannot read start.up: No such file or directory"},
       {{"--csv", "--load", "."}, "cannot read .: it is a folder"},
       {{"--csv", "--load", "/dev/zero"}, "cannot read /dev/zero: it is a device"},
-      {{"--csv", "--load", "short.up"}, "short.up is damaged: it holds 50 bytes, a load is 94"},
+      {{"--csv", "--load", "short.up"}, "short.up is not a load file: it holds 50 bytes, a load is 94"},
+      {{"--csv", "--load", "long.up"}, "long.up is not a load file: it holds 95 bytes, a load is 94"},
+      {{"--csv", "--load", "velotra.dta"}, "velotra.dta is not a load file: it holds 950 bytes, a load is 94"},
   };
   write_new_file("short.up", std::string(50, '1'));
+  write_new_file("long.up", std::string(95, '1'));
+  make_database("velotra.dta", 10);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     CommandResult r = run_cli(c.args);
@@ -358,13 +362,20 @@ TEST_F(CommandLineOutput, LoadFilesThatCannotBeRead) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string("velocitra: ") + c.message + "\n");
   }
+  // start.up is the program's own: a short one is damaged, a longer one read
+  // as the full screen reads it.
+  write_new_file("start.up", std::string(50, '1'));
+  EXPECT_EQ(run_cli({"--csv"}).err, "velocitra: start.up is damaged: it holds 50 bytes, a load is 94\n");
+  write_new_file("start.up", std::string(pack_load(example_load()).data(), load_record_size) + "more");
+  EXPECT_EQ(run_cli({"--csv"}).status, 0);
 }
 
 TEST_F(CommandLineOutput, FiguresThatCannotBeComputedAreMarked) {
   LoadTexts load = example_load();
-  load.ballistic_coefficient = "0";  // only a file can hold it
+  load.pressure = "59.06";  // twice the standard: no BC is left; only a file can hold it
   write_load_file("start.up", load);
   auto table = lines_of(run_cli({"--table"}).out);
+  ASSERT_EQ(table.size(), 12u);
   make_current(load);
   draw_main_screen();
   EXPECT_EQ(table[2], row_text(9));
@@ -373,4 +384,62 @@ TEST_F(CommandLineOutput, FiguresThatCannotBeComputedAreMarked) {
   EXPECT_NE(run_cli({"--json"}).out.find("\"velocity_fps\": null"), std::string::npos);
   EXPECT_EQ(words(lines_of(run_cli({"--card"}).out)[5]),
             (std::vector<std::string>{"25", "---", "---", "---", "---", "---", "---", "---", "---", "---"}));
+}
+
+TEST_F(CommandLineOutput, ALoadThatCannotBeComputedIsRefused) {
+  const struct {
+    std::string LoadTexts::*text;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {&LoadTexts::ballistic_coefficient, "0",
+       "cannot compute the load in start.up: ballistic_coefficient is \"0\" (a ballistic coefficient must be above 0)"},
+      {&LoadTexts::muzzle_velocity, "abcd",
+       "cannot compute the load in start.up: muzzle_velocity is \"abcd\" (not a whole number)"},
+      {&LoadTexts::zero_range, "0", "zero_range is \"0\" (a zero range must not be 0)"},
+      {&LoadTexts::temperature, "x5", "temperature is \"x5\" (not a number)"},
+      {&LoadTexts::cartridge_name, "\x1b[2J", ""},  // a text field may hold anything
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    LoadTexts load = example_load();
+    load.*c.text = c.value;
+    write_load_file("start.up", load);
+    for (const char* output : {"--table", "--csv", "--json", "--card"}) {
+      CommandResult r = run_cli({output});
+      EXPECT_EQ(r.status, *c.message ? 1 : 0) << output;
+      if (!*c.message) continue;
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+  // --set may mend the field; the load is judged as it is used.
+  LoadTexts load = example_load();
+  load.muzzle_velocity = "abcd";
+  write_load_file("start.up", load);
+  EXPECT_EQ(run_cli({"--table", "--set", "muzzle_velocity=2800"}).status, 0);
+
+  // Every way to choose a load names where it came from; control bytes in a
+  // damaged file are shown escaped, code page 437 as UTF-8.
+  load.muzzle_velocity = "\x1b]2\x82";
+  write_load_file("elk.up", load);
+  make_database("velotra.dta", 2);
+  std::string record = *read_whole_file("velotra.dta");
+  record.replace(95 + 76, 4, std::string("0\0\0\0", 4));  // record 2's BC
+  write_new_file("velotra.dta", record);
+  EXPECT_EQ(run_cli({"--csv", "--load", "elk.up"}).err,
+            "velocitra: cannot compute the load in elk.up: muzzle_velocity is \"\\x1b]2\xc3\xa9\" (not a whole number)\n");
+  EXPECT_NE(run_cli({"--csv", "--db", "velotra.dta", "--record", "2"})
+                .err.find("cannot compute the load in record 2 of velotra.dta: ballistic_coefficient is \"0\""),
+            std::string::npos);
+  EXPECT_EQ(run_cli({"--csv", "--db", "velotra.dta", "--record", "1"}).status, 0);
+
+  // 94 bytes of noise are no load.
+  std::string noise(load_record_size, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 151 + 7) % 256);
+  write_new_file("noise.up", noise);
+  CommandResult r = run_cli({"--csv", "--load", "noise.up"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("cannot compute the load in noise.up: "), std::string::npos) << r.err;
 }

@@ -175,3 +175,37 @@ TEST(CommandLineE2E, InitNeverWritesOverALoadOrBesideIt) {
     std::filesystem::remove_all(dir);
   }
 }
+
+TEST(CommandLineE2E, ValuesAndLoadsThatCannotBeUsedAreRefused) {
+  std::string dir = make_run_folder();
+  // An unset shell variable leaves an empty value, no number.
+  ShellRun unset = run_in(dir, "--card --set temperature=$no_such_variable");
+  EXPECT_EQ(unset.status, 2);
+  EXPECT_EQ(unset.out, "");
+  EXPECT_NE(unset.err.find("--set temperature=: not a number"), std::string::npos) << unset.err;
+
+  ShellRun barrel = run_in(dir, "--csv --set barrel_length=-1");
+  EXPECT_EQ(barrel.status, 2);
+  EXPECT_NE(barrel.err.find("barrel_length takes a whole number above 0"), std::string::npos) << barrel.err;
+
+  ShellRun escaped = run_in(dir, "--csv --set \"cartridge_name=$(printf '\\033[2J')\"");
+  EXPECT_EQ(escaped.status, 2);
+  EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
+  EXPECT_NE(escaped.err.find("cartridge_name=\\x1b[2J"), std::string::npos) << escaped.err;
+
+  std::string noise;
+  for (int i = 0; i < 94; ++i) noise += static_cast<char>((i * 151 + 7) % 256);
+  write_bytes(dir + "/noise.up", noise);
+  ShellRun damaged = run_in(dir, "--csv --load noise.up");
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_EQ(damaged.out, "");
+  EXPECT_NE(damaged.err.find("cannot compute the load in noise.up: "), std::string::npos) << damaged.err;
+  EXPECT_EQ(lines_of(damaged.err).size(), 1u);
+  for (char c : damaged.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+
+  write_bytes(dir + "/long.up", read_bytes(dir + "/start.up") + "x");
+  ShellRun long_file = run_in(dir, "--csv --load long.up");
+  EXPECT_EQ(long_file.status, 1);
+  EXPECT_EQ(long_file.err, "velocitra: long.up is not a load file: it holds 95 bytes, a load is 94\n");
+  std::filesystem::remove_all(dir);
+}

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "e2e/e2e_helpers.h"
 
@@ -36,10 +35,6 @@ std::string record(const std::string& cartridge, const std::string& weight) {
   return r;
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The name prompt: the name typed over the default, blanks cut the rest off.
 void open_database(TmuxSession& t, const std::string& name) {
   ASSERT_TRUE(t.wait_for(prompt_line));
@@ -53,7 +48,7 @@ void open_database(TmuxSession& t, const std::string& name) {
 TEST(Database, StartInTheBrowserAddSelectAndDelete) {
   std::string dir = make_run_folder();
   const std::string creedmoor = record("6.5 Creedmoor ELD-M", "140");
-  write_file(dir + "/elk.dta", creedmoor);
+  write_bytes(dir + "/elk.dta", creedmoor);
   TmuxSession t(dir, "-d");
   ASSERT_TRUE(t.wait_for(title_line));
   t.send("Space");  // ends the title; the browser drops it

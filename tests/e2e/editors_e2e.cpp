@@ -16,6 +16,10 @@ TEST(EditorsE2E, EnvironmentEditorChangesTheTemperatureKeptAfterQuitting) {
   t.send("e");
   ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
   t.send("Enter");
+  // A temperature with no number in it is refused, not read as 0 °F.
+  t.send("-l x5");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("Enter Ambient Air Temp:                    x5     ERROR"));
   t.send("-l 72");
   t.send("Enter");
   ASSERT_TRUE(t.wait_for("If unknown, use 29.92, ICAO standard pressure for input altitude."));
@@ -63,8 +67,8 @@ TEST(EditorsE2E, LoadEditorChangesTheCartridgeNameShownInTheTitleBox) {
 
 // The keys as a real terminal sends them, on the usual 24-row window (grid
 // row r shows on line r - 1 there): Delete, Ctrl-K and Ctrl-U blank, Ctrl-J
-// is Enter, other control keys are not stored, and junk after a number is
-// refused.
+// is Enter, other control keys are not stored, and junk after a number or a
+// text with no number is refused.
 TEST(EditorsE2E, ClearingKeysAndRefusedJunkOnA24RowTerminal) {
   std::string dir = make_run_folder();
   TmuxSession t(dir, "", "", "tmux-256color", "", 24);
@@ -83,6 +87,10 @@ TEST(EditorsE2E, ClearingKeysAndRefusedJunkOnA24RowTerminal) {
   ASSERT_TRUE(t.wait_for("Enter Ambient Air Temp:                    59     <-"));
   t.capture();
   EXPECT_EQ(t.line(6), "    Enter Altitude:                            6000");
+  t.send("-l -");
+  t.send("DC");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("Enter Ambient Air Temp:                    -      ERROR"));
   t.send("-l 4");
   t.send("DC");
   t.send("Enter");

@@ -29,7 +29,7 @@ TEST(Groups, SixShotsThroughDetailsAndReportThenBackAtTheMenu) {
   type_line(t, "06");
   ASSERT_TRUE(t.wait_for("Shot 6 - Enter X Coord:"));
   const char* lines[][2] = {{"-.5", "0.25"},    {"1", "-0.75"},  {"-1.25", "-0.5"},
-                            {"0.375", "1.125"}, {"nothing", ""}, {"-0.80", "-0.6 inch"}};
+                            {"0.375", "1.125"}, {"", ""}, {"-0.80", "-0.6 inch"}};
   for (auto& shot : lines) {
     type_line(t, shot[0]);
     type_line(t, shot[1]);

@@ -46,6 +46,10 @@ std::string read_bytes(const std::string& path) {
   return ss.str();
 }
 
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 std::string make_run_folder(bool with_startup) {
   char tmpl[] = "/tmp/velocitra-e2e-XXXXXX";
   std::string dir = ::mkdtemp(tmpl);

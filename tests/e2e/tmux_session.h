@@ -53,3 +53,4 @@ std::string run_command(const std::string& command);
 // A fresh folder with examples/start.up in it.
 std::string make_run_folder(bool with_startup = true);
 std::string read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::string& bytes);

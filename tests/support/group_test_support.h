@@ -10,7 +10,7 @@ inline const std::pair<double, double> six_shots[] = {{-0.50, 0.25},  {1.00, -0.
 // The same shots as typed: x line, y line. The last y line is refused for
 // its "inch" and typed again as last_y_again.
 inline const char* six_shot_lines[][2] = {{"-.5", "0.25"},    {"1", "-0.75"},  {"-1.25", "-0.5"},
-                                          {"0.375", "1.125"}, {"nothing", ""}, {"-0.80", "-0.6 inch"}};
+                                          {"0.375", "1.125"}, {"", ""}, {"-0.80", "-0.6 inch"}};
 inline const char* last_y_again = "-0.6";
 
 inline std::string expected_report_path() {

@@ -15,7 +15,7 @@ namespace {
 
 bool valid_type(const std::string& text) {
   long n = whole_number(text);
-  return n != 0 && n <= 11 && !junk_after_number(FieldKind::whole, text);
+  return n != 0 && n <= 11 && !not_a_number(FieldKind::whole, text);
 }
 
 void draw_calculator_screen() {

@@ -63,7 +63,7 @@ using Texts = std::array<std::string, field_count>;
 double value(const Texts& t, int field) { return real_number(t[static_cast<size_t>(field)]); }
 
 bool accepted(const Texts& t, int field) {
-  if (junk_after_number(FieldKind::real, t[static_cast<size_t>(field)])) return false;
+  if (not_a_number(FieldKind::real, t[static_cast<size_t>(field)])) return false;
   double v = value(t, field);
   switch (field) {
     case Wf: return v >= 0.1;  // E <= Wf is checked once both are in

@@ -55,7 +55,7 @@ int ask_shot_count() {
   };
   auto held = [&] {
     long n = whole_number(text);
-    return n >= 0 && n <= max_shots && !junk_after_number(FieldKind::whole, text);
+    return n >= 0 && n <= max_shots && !not_a_number(FieldKind::whole, text);
   };
   edit();
   if (escape_flag) return 0;
@@ -93,9 +93,9 @@ void redraw_shot_rows(int k, int count, const std::string& x_line) {
   }
 }
 
-// Reads one coordinate of shot k in the seven cells from the column. A line
-// that is not a number is 0; a value beyond max_coordinate, or a number with
-// junk after it ("1,5"), is refused and read again.
+// Reads one coordinate of shot k in the seven cells from the column. An
+// empty line is 0; a value beyond max_coordinate, or a line that is not a
+// number ("1,5", "x"), is refused and read again.
 double read_coordinate(int k, int count, int column, const std::string& x_line, std::string& line) {
   Console& con = console();
   int row = 8 + k;
@@ -105,7 +105,7 @@ double read_coordinate(int k, int count, int column, const std::string& x_line, 
     con.go_to(column + 1, row);
     line = con.read_line(coordinate_length);
     double value = real_number(line);
-    if (std::fabs(value) <= max_coordinate && !junk_after_number(FieldKind::real, line)) {
+    if (std::fabs(value) <= max_coordinate && !not_a_number(FieldKind::real, line)) {
       if (refused) clear_error(column + 7, row);
       show_entered(column, row, line);
       return value == 0 ? 0.0 : value;  // no -0

@@ -55,7 +55,7 @@ bool enter_weight(std::string& text, int row) {
   if (escape_flag) return false;
   // Esc in a re-entry leaves too, once the mark is removed.
   auto done = [&] {
-    return escape_flag || (real_number(text) != 0 && !junk_after_number(FieldKind::real, text));
+    return escape_flag || (real_number(text) != 0 && !not_a_number(FieldKind::real, text));
   };
   edit_while_refused({55, row}, done, edit);
   if (escape_flag) return false;

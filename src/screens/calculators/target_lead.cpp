@@ -78,8 +78,8 @@ void target_lead_screen() {
   std::string speed = "0";
   draw_input_screen(speed);
   speed = edit_field(speed, 6, 8, 2);
-  // Any speed is taken, but not one with something after its number.
-  auto taken = [&] { return escape_flag || !junk_after_number(FieldKind::whole, speed); };
+  // Any speed is taken, but not a text that is no number ("x5", "5x").
+  auto taken = [&] { return escape_flag || !not_a_number(FieldKind::whole, speed); };
   auto edit_again = [&] {
     con.write_at(8, 7, style::field, "    ");
     speed = edit_field(speed, 6, 8, 2);

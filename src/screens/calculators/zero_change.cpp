@@ -73,11 +73,11 @@ void show_confirmed(const std::string& text, int row) {
 void mark_field(int row) { console().write_at(50, row, style::value, "<-"); }
 
 bool refused_zero(const std::string& text) {
-  return real_number(text) == 0 || junk_after_number(FieldKind::real, text);
+  return real_number(text) == 0 || not_a_number(FieldKind::real, text);
 }
 
 bool refused_clicks(const std::string& text) {
-  return real_number(text) == 0 || real_number(text) > 9.0 || junk_after_number(FieldKind::real, text);
+  return real_number(text) == 0 || real_number(text) > 9.0 || not_a_number(FieldKind::real, text);
 }
 
 }  // namespace

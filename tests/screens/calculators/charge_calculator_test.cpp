@@ -171,8 +171,8 @@ TEST_F(ChargeCalculator, NoPowderMessageRunsOnFromTheBarrelLength) {
 TEST_F(ChargeCalculator, BoatTailIsAskedAgainWhenLargerThanTheBullet) {
   terminal_.add_keys({ScriptedTerminal::pause, 'i'});
   type_entries({"10.0", "66.0", "150.0", "1.100", ".308", "2.015", "2.800"});
-  // Height: 1.2 > 1.100 and a negative height are refused; .150 taken.
-  type_entries({"1.20", "-.10", ".150"});
+  // Height: 1.2 > 1.100, a negative height and no number are refused; .150 taken.
+  type_entries({"1.20", "-.10", "x", ".150"});
   // Diameter: .400 > .308 refused; Esc keeps it, still refused; .250 taken.
   type_entries({".400"});
   terminal_.add_keys({key::escape});

@@ -88,6 +88,8 @@ TEST_F(GroupCalculator, CountRules) {
       {"50 refused, then 05", {'5', enter, '0', '5', enter}, false, "05", false, 5},
       {"junk after the count", {'5', 'x', enter, esc}, true, "5x", true, 0},
       {"junk refused, then 05", {'5', '.', enter, '0', '5', enter}, false, "05", false, 5},
+      {"no number", {'x', 'x', enter, esc}, true, "xx", true, 0},
+      {"blanks are 0", {' ', ' ', enter}, true, "  ", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +156,8 @@ TEST_F(GroupCalculator, CoordinateLinesAreBoundedAndAbsurdValuesAskedAgain) {
   EXPECT_EQ(row_text(10), "  Shot 2 - Enter X Coord:               Enter Y Coord:");
   EXPECT_EQ(con_.screen().cursor_row(), 10);
   EXPECT_EQ(con_.screen().cursor_column(), 29);
-  lines.insert(lines.end(), {"0.5", "not a number"});
+  // A line with no number is refused; an empty one is 0.
+  lines.insert(lines.end(), {"0.5", "not a number", ""});
   EXPECT_FALSE(run_lines({ScriptedTerminal::pause, 'd'}));
   EXPECT_EQ(text(9, 22, 8), "-1000.00");
   EXPECT_EQ(text(9, 36, 4), "2.50");
@@ -162,8 +165,8 @@ TEST_F(GroupCalculator, CoordinateLinesAreBoundedAndAbsurdValuesAskedAgain) {
   EXPECT_EQ(text(10, 67, 7), "1000.00");
 }
 
-TEST_F(GroupCalculator, CoordinatesWithJunkAfterTheNumberAreAskedAgain) {
-  for (const char* junk : {"1,5", "2in", "0.5 x", "1.2.3"}) {
+TEST_F(GroupCalculator, CoordinatesThatAreNotNumbersAreAskedAgain) {
+  for (const char* junk : {"1,5", "2in", "0.5 x", "1.2.3", "x5", "nan", "-", "."}) {
     SCOPED_TRACE(junk);
     con_.clear();
     type_line("01");

@@ -113,14 +113,18 @@ TEST_F(LeadScreen, ALoadWithoutATrajectoryShowsNoFigures) {
   EXPECT_TRUE(shows(con_.screen(), 14, 47, "0     Ballistic Coef"));
 }
 
-TEST_F(LeadScreen, ASpeedWithJunkAfterItIsMarkedAndEditedAgain) {
-  terminal_.add_text("5m");
-  terminal_.add_keys({key::enter});
-  EXPECT_THROW(target_lead_screen(), ScriptExhausted);
-  EXPECT_TRUE(shows(terminal_.shown, 7, 60, "ERROR"));
-  EXPECT_EQ(colours_of(terminal_.shown.cell(7, 60)), colour::yellow | colour::blink);
-  EXPECT_EQ(terminal_.shown.cell(7, 60).bg, colour::blue);
-  EXPECT_EQ(terminal_.shown.cell(7, 9).bg, colour::black) << "edited again in white on black";
+TEST_F(LeadScreen, ASpeedThatIsNotANumberIsMarkedAndEditedAgain) {
+  for (const char* speed : {"5m", "x5", "-"}) {
+    SCOPED_TRACE(speed);
+    escape_flag = 0;
+    terminal_.add_text(speed);
+    terminal_.add_keys({key::enter});
+    EXPECT_THROW(target_lead_screen(), ScriptExhausted);
+    EXPECT_TRUE(shows(terminal_.shown, 7, 60, "ERROR"));
+    EXPECT_EQ(colours_of(terminal_.shown.cell(7, 60)), colour::yellow | colour::blink);
+    EXPECT_EQ(terminal_.shown.cell(7, 60).bg, colour::blue);
+    EXPECT_EQ(terminal_.shown.cell(7, 9).bg, colour::black) << "edited again in white on black";
+  }
 
   escape_flag = 0;
   terminal_.add_text("5m");
