@@ -64,7 +64,8 @@ Texts with_air(Texts t, const char* temperature, const char* pressure, const cha
   return t;
 }
 
-// P1 to P4: a public RK4 point-mass solver, checked against a second one.
+// P1 to P4: a public RK4 point-mass solver, checked against a second one;
+// then published tables.
 const std::vector<Reference> references = {
     {"P1 .308 175 gr G7",
      p1_load,
@@ -91,6 +92,22 @@ const std::vector<Reference> references = {
      DragFunction::g7,
      {.twist = 10, .bullet_length = 1.7, .latitude = 45, .azimuth = 90},
      {{200, -3.11, 0.35, 0.2274, 2531.5}, {1000, -269.92, 9.43, 1.3660, 1757.3}, {1400, -647.53, 20.82, 2.1254, 1421.3}}},
+    // JBM Ballistics' trajectory calculator (jbmtraj 5.1): G1 .500, 1000 m/s,
+    // 25 C, 1013.25 mbar, dry, sight 1.5 in, zero 200 m, 5 m/s from the left;
+    // metres and m/s turned into yards and ft/s. The path is from its zeroed
+    // table, the drift from its level-bore table, as the zeroed one zeroes
+    // the wind too.
+    {"JBM G1 .500 1000 m/s to 2000 m",
+     {.velocity = "3280.84", .bc = ".5", .weight = "150", .diameter = ".308", .sight = "1.5", .zero = "218.72",
+      .temperature = "77", .wind_speed = "11.18", .wind_angle = "90"},
+     DragFunction::g1,
+     {},
+     {{300 / 0.9144, -6.6, 6.6, 0.334, 809.2 / 0.3048},
+      {500 / 0.9144, -38.4, 19.7, 0.600, 695.6 / 0.3048},
+      {700 / 0.9144, -102.5, 41.8, 0.912, 591.5 / 0.3048},
+      {1000 / 0.9144, -287.8, 96.6, 1.491, 456.4 / 0.3048},
+      {1500 / 0.9144, -1024.2, 262.5, 2.834, 318.8 / 0.3048},
+      {2000 / 0.9144, -2704.6, 506.7, 4.574, 265.4 / 0.3048}}},
 };
 
 std::vector<double> ranges_of(const Reference& r) {
