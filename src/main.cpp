@@ -1,7 +1,10 @@
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "cli/model_choice.h"
 #include "platform/curses_terminal.h"
 #include "console/console.h"
 #include "program/main_menu.h"
@@ -13,6 +16,14 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   if (is_command_line(argc, argv)) return command_line_main(argc, argv);
+  FullScreenStart start = start_full_screen_model(argc, argv);
+  if (start.failure) {
+    std::fprintf(stderr, "%s\n", start.failure->message.c_str());
+    return start.failure->status;
+  }
+  std::vector<char*> arguments;
+  for (std::string& a : start.arguments) arguments.push_back(a.data());
+  arguments.push_back(nullptr);
   install_quit_signals();
   if (auto problem = terminal_problem()) {
     std::fprintf(stderr, "%s\n", problem->c_str());
@@ -23,7 +34,7 @@ int main(int argc, char** argv) {
   set_console(&con);
   ProgramExit end;
   try {
-    run_program(argc, argv);
+    run_program(static_cast<int>(arguments.size()) - 1, arguments.data());
   } catch (const ProgramExit& e) {
     end = e;
   }

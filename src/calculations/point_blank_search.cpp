@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "load/units.h"
 
@@ -27,24 +28,28 @@ double PointBlankTrajectory::path(double x, double z) const {
 }
 
 namespace {
-constexpr double search_limit = 450;  // yards
+constexpr double search_limit = point_blank_limit_yd;
 
 // Every range the search visits is a whole yard below the limit, so each
 // drop is computed once and read back for every zero that needs it.
 class DropTable {
  public:
-  explicit DropTable(const PointBlankTrajectory& trajectory) : trajectory_(trajectory) {}
+  explicit DropTable(const PointBlankTrajectory& trajectory) : trajectory_(&trajectory) {}
+  explicit DropTable(const std::vector<double>& drops) {
+    for (size_t i = 0; i < drops_.size(); ++i) drops_[i] = i < drops.size() ? drops[i] : NAN;
+    known_.fill(true);
+  }
   double at(double x) {
     auto i = static_cast<size_t>(x);
     if (!known_[i]) {
-      drops_[i] = trajectory_.drop(x);
+      drops_[i] = trajectory_->drop(x);
       known_[i] = true;
     }
     return drops_[i];
   }
 
  private:
-  const PointBlankTrajectory& trajectory_;
+  const PointBlankTrajectory* trajectory_ = nullptr;
   std::array<double, static_cast<size_t>(search_limit)> drops_;
   std::array<bool, static_cast<size_t>(search_limit)> known_{};
 };
@@ -71,14 +76,9 @@ double edge_of(const ZeroedPath& path, double zero, double radius) {
   }
   return x - 1;
 }
-}  // namespace
 
-PointBlankResult point_blank_search(double velocity, double bc, double sight_height, double radius) {
+PointBlankResult search(DropTable& drops, double sight_height, double radius) {
   PointBlankResult result;
-  if (!(std::isfinite(velocity) && velocity > 0 && std::isfinite(bc) && bc > 0 && std::isfinite(sight_height)))
-    return result;
-  const PointBlankTrajectory trajectory(velocity, bc, sight_height);
-  DropTable drops(trajectory);
   const double r = radius;
   double z = 100.0;
   double h = 0.0;
@@ -119,4 +119,20 @@ PointBlankResult point_blank_search(double velocity, double bc, double sight_hei
   result.computed = std::isfinite(result.height_at_100) && std::isfinite(result.highest_point);
   result.max_range = edge_of(path, result.zero, r);
   return result;
+}
+
+}  // namespace
+
+PointBlankResult point_blank_search(double velocity, double bc, double sight_height, double radius) {
+  if (!(std::isfinite(velocity) && velocity > 0 && std::isfinite(bc) && bc > 0 && std::isfinite(sight_height)))
+    return {};
+  const PointBlankTrajectory trajectory(velocity, bc, sight_height);
+  DropTable drops(trajectory);
+  return search(drops, sight_height, radius);
+}
+
+PointBlankResult point_blank_search(const std::vector<double>& drops, double sight_height, double radius) {
+  if (!std::isfinite(sight_height)) return {};
+  DropTable table(drops);
+  return search(table, sight_height, radius);
 }

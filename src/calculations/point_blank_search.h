@@ -1,6 +1,7 @@
 // The point-blank range search: the zero that keeps the path inside a circle
 // around the line of sight for as far as possible.
 #pragma once
+#include <vector>
 
 constexpr double big_game_radius = 5.0;
 constexpr double varmint_radius = 2.5;
@@ -34,3 +35,9 @@ struct PointBlankResult {
 // the radius, the result is that of the farthest zero tried, 448, with its
 // own highest point.
 PointBlankResult point_blank_search(double velocity, double bc, double sight_height, double radius);
+// The zeros tried stay below this, and every range looked at too.
+constexpr double point_blank_limit_yd = 450;
+// The same search on another trajectory: drops[i] inches below the bore at i
+// yards, from 0 to below the limit; a drop missing or not a number stops it
+// as the closed form's would.
+PointBlankResult point_blank_search(const std::vector<double>& drops, double sight_height, double radius);

@@ -1,7 +1,9 @@
 #include "calculations/target_lead.h"
 
 #include <cmath>
+#include <vector>
 
+#include "calculations/trajectory_model.h"
 #include "load/conversions.h"
 #include "load/format_text.h"
 #include "load/units.h"
@@ -33,8 +35,14 @@ std::string lead_line(double lead_ft, int range_yd) {
 std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   std::string lines;
   long entered = whole_number(load.muzzle_velocity);
-  for (int range = 50; range <= 500; range += 50) {
-    double lead = lead_feet(range, speed_mph, entered, load.corrected_velocity, load.corrected_bc);
+  std::vector<double> ranges;
+  for (int range = 50; range <= 500; range += 50) ranges.push_back(range);
+  // A drag table gives the times of its own rows.
+  std::vector<TableRow> rows = model_in_force.drag ? model_rows(load, ranges) : std::vector<TableRow>{};
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    int range = static_cast<int>(ranges[i]);
+    double lead = rows.empty() ? lead_feet(range, speed_mph, entered, load.corrected_velocity, load.corrected_bc)
+                               : rows[i].time * speed_mph * units::fps_per_mph;
     lines += lead_line(lead, range) + line_end;
   }
   return lines;
@@ -43,7 +51,9 @@ std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
 std::string lead_printout(const Load& load, int speed_mph) {
   std::string out = "                    <<< TARGET LEAD VALUES >>>\n\n\n\n\r";
   out += "Load: " + load.cartridge_name + "\n\n\r";
-  out += format_text("Muzzle Velocity:  %4.0f feet/sec", {shown_within(load.corrected_velocity, 1e9)}) + "\n\n\r";
+  if (std::string model = model_line(model_in_force); !model.empty()) out += model + "\n\n\r";
+  out += format_text("Muzzle Velocity:  %4.0f feet/sec", {shown_within(model_muzzle_velocity(load), 1e9)}) +
+         "\n\n\r";
   out += format_text("Target moving across line of sight at: %d miles/hour", {speed_mph}) + "\n\n\r";
   out += lead_lines(load, speed_mph, "\n\r");
   out += "\f";

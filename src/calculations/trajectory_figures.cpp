@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "load/load_record.h"
+#include "calculations/trajectory_model.h"
 #include "load/trajectory.h"
 
 namespace {
@@ -28,26 +29,33 @@ double value_of(const TableRow& row, TrajectoryView view) {
 
 }  // namespace
 
-TrajectoryValues trajectory_at(const Load& load, double range) { return values_of(Trajectory(load).row(range)); }
+TrajectoryValues trajectory_at(const Load& load, double range) { return values_of(model_row(load, range)); }
 
 double trajectory_value(const Load& load, TrajectoryView view, double range) {
-  return value_of(Trajectory(load).row(range), view);
+  return value_of(model_row(load, range), view);
+}
+
+std::vector<double> trajectory_values(const Load& load, TrajectoryView view, const std::vector<double>& ranges) {
+  std::vector<double> values;
+  for (const TableRow& row : model_rows(load, ranges)) values.push_back(value_of(row, view));
+  return values;
 }
 
 double chart_last_range(int step_yards) { return 10.0 * step_yards; }
 
 std::optional<std::string> undrawable_reason(const Load& load, int step_yards) {
   if (step_yards < 1) return "the range step is below 1 yard";
-  if (!(load.corrected_bc > 0) || !std::isfinite(load.corrected_bc)) return "the ballistic coefficient is not above 0";
-  if (!(load.corrected_velocity > 0) || !std::isfinite(load.corrected_velocity))
-    return "the muzzle velocity is not above 0";
+  const double bc = model_bc(load);
+  if (!(bc > 0) || !std::isfinite(bc)) return "the ballistic coefficient is not above 0";
+  const double velocity = model_muzzle_velocity(load);
+  if (!(velocity > 0) || !std::isfinite(velocity)) return "the muzzle velocity is not above 0";
   if (load.zero_range_yd == 0) return "the zero range is 0";
-  if (!std::isfinite(load.zero_drop)) return "its drop at the zero range cannot be computed";
-  const Trajectory trajectory(load);
+  if (!model_in_force.drag && !std::isfinite(load.zero_drop)) return "its drop at the zero range cannot be computed";
   const double last = chart_last_range(step_yards);
-  for (int i = 0; i <= chart_samples; ++i) {
-    TrajectoryValues v = values_of(trajectory.row(last * i / chart_samples));
-    if (!std::isfinite(v.drop) || !std::isfinite(v.path) || !std::isfinite(v.drift))
+  std::vector<double> ranges;
+  for (int i = 0; i <= chart_samples; ++i) ranges.push_back(last * i / chart_samples);
+  for (const TableRow& row : model_rows(load, ranges)) {
+    if (!std::isfinite(row.drop) || !std::isfinite(row.path) || !std::isfinite(row.drift))
       return "its trajectory cannot be computed out to the last range";
   }
   return std::nullopt;
@@ -114,11 +122,11 @@ double zero_between(const RangeFunction& f, double from, double to) {
 }
 
 PathFigures path_figures(const Load& load, double chart_end) {
-  const Trajectory trajectory(load);
-  const RangeFunction path = [&trajectory](double x) { return trajectory.row(x).path; };
   // Far enough that the path is below the line of sight again, when it comes down at all.
   double end = std::max(chart_end, load.zero_range_yd);
   if (!(end > 0)) end = 1;
+  TrajectoryCurve curve(load, end);
+  const RangeFunction path = [&curve](double x) { return curve.at(x).path; };
   // Values that overflow downwards still bracket the zero; upwards they end the search.
   while (end < search_limit_yd && !(path(end) < 0)) {
     double further = path(end * 2);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Load;
 
@@ -20,6 +21,8 @@ struct TrajectoryValues {
 // the zero range stored with the load.
 TrajectoryValues trajectory_at(const Load& load, double range);
 double trajectory_value(const Load& load, TrajectoryView view, double range);
+// At many ranges in one run of the model.
+std::vector<double> trajectory_values(const Load& load, TrajectoryView view, const std::vector<double>& ranges);
 // The last range of a table of the step: ten steps.
 double chart_last_range(int step_yards);
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "cli/load_choice.h"
+#include "cli/model_choice.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "console/cp437.h"
@@ -142,7 +143,7 @@ std::string today() {
 }  // namespace
 
 bool is_command_line(int argc, char** argv) {
-  if (argc < 2) return false;
+  if (argc < 2 || is_full_screen_with_model(argc, argv)) return false;
   return std::strncmp(argv[1], "--", 2) == 0 || std::strcmp(argv[1], "-h") == 0;
 }
 

@@ -31,6 +31,7 @@ inline constexpr Style box_list{blue, light_grey};     // a list or table inside
 inline constexpr Style heading{light_red, blue};       // a heading on the blue ground
 inline constexpr Style caption{cyan, blue};            // a caption or column heading in cyan
 inline constexpr Style below_sight{cyan, blue};        // table rows below the line of sight
+inline constexpr Style model_note{light_cyan, blue};   // the trajectory model in force, above a table
 inline constexpr Style help_title{blue, light_grey};   // help screens: title and footer
 inline constexpr Style help_key{yellow, red};          // help screens: the key column
 inline constexpr Style help_text{white, red};          // help screens: the descriptions

@@ -29,6 +29,7 @@ void draw_main_screen() {
   Console& con = console();
   con.clear();
   draw_title_box(format_text("%s  %s Grain", {current_load.cartridge_name, current_load.bullet_weight}), 18, 61);
+  draw_model_note(6);
   con.write_at(table_header_column, 7, style::table_head, std::string(table_header) + "\n");
   con.write_at(1, 25, "   Select a function by hitting the letter highlighted in the function name");
   con.set_style(style::normal);

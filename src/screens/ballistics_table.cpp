@@ -1,10 +1,12 @@
 #include "screens/ballistics_table.h"
 
+#include <algorithm>
 #include <string>
 
 #include "load/load_record.h"
 #include "load/table_text.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "console/console.h"
 
 namespace {
@@ -29,11 +31,17 @@ void draw_table_rows(int first_row) {
   Console& con = console();
   set_zero_drop();
   int row = first_row;
-  Trajectory trajectory(current_load);
-  for (double x : table_ranges(current_load.step_yards)) {
-    TableRow r = trajectory.row(x);
+  TableRanges ranges = table_ranges(current_load.step_yards);
+  for (const TableRow& r : model_rows(current_load, {ranges.begin(), ranges.end()})) {
     con.set_style(shown_path(r.path) < 0 ? style::below_sight : style::normal);
     for (const RowPiece& piece : table_row_pieces(r)) write_in_row(piece.column, row, piece.text);
     ++row;
   }
+}
+
+void draw_model_note(int row) {
+  std::string model = model_line(model_in_force);
+  if (model.empty()) return;
+  console().write_at(std::max(1, (80 - static_cast<int>(model.size())) / 2), row, style::model_note, model);
+  console().set_style(style::normal);
 }

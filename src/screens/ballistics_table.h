@@ -16,3 +16,6 @@ TableRanges table_ranges(int step_yards);
 // Sets zero_drop, then draws one row per range from the given screen row;
 // rows below the line of sight in cyan, the others white.
 void draw_table_rows(int first_row);
+// The line that says which trajectory model is in force, centred on the
+// row; nothing for the closed-form model.
+void draw_model_note(int row);

@@ -199,9 +199,9 @@ Chart graph_chart(TrajectoryView view, bool both_loads) {
   const int samples = input.shape.steps * input.shape.columns_per_step;
   const double last = chart_last_range(current_load.step_yards);
   for (const Load* load : loads_drawn(both_loads)) {
-    std::vector<double> curve;
-    for (int i = 0; i <= samples; ++i) curve.push_back(trajectory_value(*load, view, last * i / samples));
-    input.curves.push_back(curve);
+    std::vector<double> ranges;
+    for (int i = 0; i <= samples; ++i) ranges.push_back(last * i / samples);
+    input.curves.push_back(trajectory_values(*load, view, ranges));
   }
   return layout_chart(input);
 }

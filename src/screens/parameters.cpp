@@ -7,9 +7,11 @@
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "load/units.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "screens/ballistics_table.h"
 #include "screens/toolkit.h"
 
 namespace {
@@ -19,15 +21,24 @@ constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 DerivedParameters derived_parameters() {
   const Load& load = current_load;
   DerivedParameters p{};
-  p.corrected_velocity = load.corrected_velocity;
+  double h = load.sight_height_in, z = load.zero_range_yd, dz = load.zero_drop;
+  if (model_in_force.drag) {
+    // The solver's rows at the muzzle and the zero range: the path there is
+    // what the elevation angle moves the point of impact by.
+    std::vector<TableRow> rows = model_rows(load, {0, z});
+    p.corrected_velocity = rows[0].velocity;
+    dz = rows[1].drop;
+    p.poi_correction = rows[1].path;
+  } else {
+    p.corrected_velocity = load.corrected_velocity;
+    p.poi_correction = path_at(dz, h, z, z, dz);
+  }
   double diameter = real_number(load.bullet_diameter);
   p.sectional_density = diameter == 0
                             ? not_computed
                             : (real_number(load.bullet_weight) / units::grains_per_pound) / (diameter * diameter);
   p.crosswind_mph = std::sin(load.wind_angle_deg / units::degrees_per_radian) * real_number(load.wind_speed);
-  p.drop_at_zero = -load.zero_drop;
-  double h = load.sight_height_in, z = load.zero_range_yd, dz = load.zero_drop;
-  p.poi_correction = path_at(dz, h, z, z, dz);
+  p.drop_at_zero = -dz;
   p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * units::moa_per_inch_per_yard;
   return p;
 }
@@ -39,10 +50,11 @@ std::string parameters_printout_text() {
   std::string t;
   t += "  INITIAL AND CALCULATED PARAMETERS\n\r\r";
   t += format_text("  %s\n\r\r", {load.cartridge_name});
+  if (std::string model = model_line(model_in_force); !model.empty()) t += "  " + model + "\n\r\r";
   t += format_text("  Initial Muzzle Velocity:           %s     feet/second\n\r", {load.muzzle_velocity});
   t += format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second\n\r\r", {p.corrected_velocity});
   t += format_text("  Initial Ballistic Coefficient:     %0.3f\n\r", {load.bc_value});
-  t += format_text("  Corrected Ballistic Coefficient:   %0.3f\n\r", {load.corrected_bc});
+  t += format_text("  Corrected Ballistic Coefficient:   %0.3f\n\r", {model_bc(load)});
   t += format_text("  Sectional Density:                 %0.3f\n\r", {p.sectional_density});
   t += format_text("  Bullet Weight:                     %s      grains\n\r", {load.bullet_weight});
   t += format_text("  Bullet Diameter:                   %s     inches\n\r\r", {load.bullet_diameter});
@@ -64,6 +76,7 @@ void show_parameters() {
   DerivedParameters p = derived_parameters();
   con.clear();
   draw_title_box(load.cartridge_name);
+  draw_model_note(6);
   con.go_to(1, 7);
   std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
   // The screen shows the lines in its own order and spacing, which differ
@@ -72,7 +85,7 @@ void show_parameters() {
       format_text("  Initial Muzzle Velocity:           %s     feet/second", {load.muzzle_velocity}),
       format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second", {p.corrected_velocity}),
       format_text("  Initial Ballistic Coefficient:     %0.3f", {load.bc_value}),
-      format_text("  Corrected Ballistic Coefficient:   %0.3f", {load.corrected_bc}),
+      format_text("  Corrected Ballistic Coefficient:   %0.3f", {model_bc(load)}),
       format_text("  Sectional Density:                 %0.3f", {p.sectional_density}),
       format_text("  Bullet Weight:                     %s      grains", {load.bullet_weight}),
       format_text("  Bullet Diameter:                   %s     inches", {load.bullet_diameter}),

@@ -7,6 +7,7 @@
 #include "load/load_record.h"
 #include "screens/ballistics_table.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -60,23 +61,23 @@ std::string table_file_text() {
   std::string t = "<<<<BALLISTIC TABLE>>>>\n";
   t += separator + "\n";
   t += load.cartridge_name + "\n";
+  if (std::string model = model_line(model_in_force); !model.empty()) t += model + "\n";
   t += separator + "\n";
   t += format_text("Barrel Length:              %d     Ambient Air Temp:         %2.0f\n",
                    {load.barrel_length_in, load.temperature_f});
   t += format_text("Bullet Weight:              %3.0f    Air Pressure:             %2.2f\n",
                    {load.bullet_weight_gr, load.pressure_inhg});
   t += format_text("Corrected Ballistic Coef:   %0.3f  Crosswind Component:      %s\n",
-                   {load.corrected_bc, load.wind_speed});
+                   {model_bc(load), load.wind_speed});
   t += format_text("Altitude:                   %d   Elevation Angle:          %s\n",
                    {load.altitude_band, load.elevation_angle});
   t += separator + "\n";
   t += "RANGE     VELOC     ENERGY      TOF       DROP     PATH     DRIFT\n";
   t += separator + "\n";
-  Trajectory path(load);
-  for (double x : table_ranges(load.step_yards)) {
-    TableRow r = path.row(x);
+  TableRanges ranges = table_ranges(load.step_yards);
+  for (const TableRow& r : model_rows(load, {ranges.begin(), ranges.end()})) {
     t += format_text("%3.0f      %4.2f   %4.2f    %.5f    %2.3f    %2.3f    %2.1f\n",
-                     {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+                     {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
   }
   return with_crlf(t);
 }
@@ -85,22 +86,21 @@ std::string table_printout_text() {
   const Load& load = current_load;
   std::string t = "\r" + std::string(28, ' ') + "<<<<BALLISTIC TABLE>>>>\n\n\n\r";
   t += format_text("      %s\n\r", {load.cartridge_name});
-  t += format_text("      Muzzle Velocity: %4.0f feet/second\n\n\r", {load.corrected_velocity});
+  if (std::string model = model_line(model_in_force); !model.empty()) t += "      " + model + "\n\r";
+  t += format_text("      Muzzle Velocity: %4.0f feet/second\n\n\r", {model_muzzle_velocity(load)});
   t += format_text("      Barrel Length:             %d      Ambient Air Temperature:   %2.0f\n\r",
                    {load.barrel_length_in, load.temperature_f});
   t += format_text("      Bullet Weight:             %3.0f     Air Pressure:              %2.2f\n\r",
                    {load.bullet_weight_gr, load.pressure_inhg});
   t += format_text("      Corrected Ballistic Coef:  %0.3f   Crosswind Component:       %s\n\r",
-                   {load.corrected_bc, load.wind_speed});
+                   {model_bc(load), load.wind_speed});
   t += format_text("      Altitude:                  %d    Elevation Angle:           %s\n\n\r",
                    {load.altitude_band, load.elevation_angle});
   t += "      RANGE     VELOC     ENERGY      TOF       DROP       PATH     DRIFT\n\r";
   t += " " + std::string(74, '-') + "\n\r";
-  Trajectory path(load);
-  for (double x : printout_ranges(load.step_yards)) {
-    TableRow r = path.row(x);
+  for (const TableRow& r : model_rows(load, printout_ranges(load.step_yards))) {
     t += format_text("     %4.0f      %4.0f       %4.0f       %4.3f      %6.2f    %6.2f    %5.2f\n\r",
-                     {x, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+                     {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
   }
   return t;
 }

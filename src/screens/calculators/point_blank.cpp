@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calculations/point_blank_search.h"
+#include "calculations/trajectory_model.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "console/colours.h"
@@ -103,6 +104,16 @@ void offer_zero(double zero) {
   }
 }
 
+// By the model in force: the solver's drops at every yard the search looks at.
+PointBlankResult point_blank_result(const Load& load, double velocity, double radius) {
+  if (!model_in_force.drag) return point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
+  std::vector<double> ranges;
+  for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
+  std::vector<double> drops;
+  for (const TableRow& row : model_rows(load, ranges)) drops.push_back(row.drop);
+  return point_blank_search(drops, load.sight_height_in, radius);
+}
+
 }  // namespace
 
 void point_blank_calculator() {
@@ -120,7 +131,7 @@ void point_blank_calculator() {
   put_text("Calculating... Stand By", 8, align::centre, calculating_text);
   con.refresh();
 
-  PointBlankResult result = point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
+  PointBlankResult result = point_blank_result(load, velocity, radius);
   if (!result.computed) {
     con.set_style(style::normal);
     con.write_at(16, 7, std::string(50, ' ') + "\n");

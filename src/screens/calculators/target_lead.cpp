@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calculations/target_lead.h"
+#include "calculations/trajectory_model.h"
 #include "load/conversions.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
@@ -64,10 +65,10 @@ void draw_result_screen(int speed) {
   con.write_at(47, 12, load.cartridge_name);
   con.write_at(47, 13, load.bullet_weight);
   con.write_at(51, 13, "grain bullet");
-  con.write_at(47, 14, general_text(load.corrected_bc, 3));
+  con.write_at(47, 14, general_text(model_bc(load), 3));
   con.write_at(53, 14, "Ballistic Coef");
   con.write_at(47, 15, "MV       f/sec");
-  con.write_at(50, 15, general_text(load.corrected_velocity, 4));
+  con.write_at(50, 15, general_text(model_muzzle_velocity(load), 4));
   con.set_style(style::normal);
 }
 

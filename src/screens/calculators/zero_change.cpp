@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calculations/trajectory_model.h"
 #include "calculations/zero_change.h"
 #include "load/conversions.h"
 #include "load/field_rules.h"
@@ -100,7 +101,8 @@ void zero_change_calculator() {
   // Esc while a refused value is edited again keeps it refused.
   edit_until_valid(new_zero, 8, 3, refused_zero);
   show_confirmed(new_zero, 8);
-  double present_angle = sight_angle_moa(load.sight_height_in, load.zero_drop, load.zero_range_yd);
+  double present_angle =
+      sight_angle_moa(load.sight_height_in, model_drop_at(load, load.zero_range_yd), load.zero_range_yd);
 
   mark_field(9);
   clicks = edit_value(clicks, 9, 1, first_edit);
@@ -113,7 +115,7 @@ void zero_change_calculator() {
 
   con.write_at(1, 10, style::value, " " + std::string(75, '\xC4') + "\n");
   double zero = real_number(new_zero);
-  double new_drop = zero_drop_for(load.corrected_velocity, zero);
+  double new_drop = model_drop_at(load, zero);
   double change = sight_angle_moa(load.sight_height_in, new_drop, zero) - present_angle;
   ZeroChangeLine result = zero_change_line(change, real_number(clicks));
   con.write_at(result.column, 11, style::result, result.text);

@@ -8,6 +8,7 @@
 #include "screens/ballistics_table.h"
 #include "screens/graph.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screens/toolkit.h"
@@ -39,24 +40,33 @@ const char* const weight_and_bc = "%4.0f grain bullet, %4.3f B.C.";
 
 }  // namespace
 
-ComparisonRow comparison_row(double x) {
-  TableRow one = Trajectory(current_load).row(x);
-  TableRow two = Trajectory(comparison_load).row(x);
+std::vector<ComparisonRow> comparison_rows() {
+  TableRanges table = table_ranges(current_load.step_yards);
+  std::vector<double> ranges(table.begin(), table.end());
+  std::vector<TableRow> ones = model_rows(current_load, ranges);
+  std::vector<TableRow> twos = model_rows(comparison_load, ranges);
   second_load_active = 0;
-  return {x, one.velocity, two.velocity, one.energy, two.energy, one.path, two.path, one.drift, two.drift};
+  std::vector<ComparisonRow> rows;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const TableRow &one = ones[i], &two = twos[i];
+    rows.push_back({ranges[i], one.velocity, two.velocity, one.energy, two.energy, one.path, two.path, one.drift,
+                    two.drift});
+  }
+  return rows;
 }
 
 std::string comparison_printout_text() {
   const Load& one = current_load;
   const Load& two = comparison_load;
   std::string t = std::string(25, ' ') + "<<<COMPARE TWO LOADS>>>\n\r\n\r\n\r\r";
+  if (std::string model = model_line(model_in_force); !model.empty()) t += "   " + model + "\n\r\r";
   t += format_text("   Load 1 - %s %4.0f grain bullet, %4.3f B.C.\n\r\r",
-                   {one.cartridge_name, one.bullet_weight_gr, one.corrected_bc});
+                   {one.cartridge_name, one.bullet_weight_gr, model_bc(one)});
   t += format_text("   Load 2 - %s %4.0f grain bullet, %4.3f B.C.\n\r\n\r\r",
-                   {two.cartridge_name, two.bullet_weight_gr, two.corrected_bc});
+                   {two.cartridge_name, two.bullet_weight_gr, model_bc(two)});
   t += "RANGE     VEL1   VEL2    ENG1  ENG2    PATH1   PATH2   DRIFT1 DRIFT2\n\r\n\r\r";
-  for (double x : table_ranges(one.step_yards)) {
-    ComparisonRow r = comparison_row(x);
+  for (const ComparisonRow& r : comparison_rows()) {
+    double x = r.range;
     t += format_text("   %-4.0f   %4.0f  %4.0f   %4.0f  %4.0f   %6.2f  %6.2f    %5.2f   %5.2f\n\r\r",
                      {x, r.velocity1, r.velocity2, r.energy1, r.energy2, r.path1, r.path2, r.drift1, r.drift2});
   }
@@ -70,14 +80,14 @@ static void draw_comparison() {
   const Load& two = comparison_load;
   con.clear();
   draw_title_box("COMPARE TWO LOADS");
+  draw_model_note(6);
   con.write_at(1, 7, header + "\n\r");
   con.write(rule + "\n\r");
   int row = 9;
-  for (double x : table_ranges(one.step_yards)) {
-    ComparisonRow r = comparison_row(x);
+  for (const ComparisonRow& r : comparison_rows()) {
     con.set_style(style::normal);
     write_in_row(5, row, row_frame);
-    write_value(8, row, "%-4.0f", x);
+    write_value(8, row, "%-4.0f", r.range);
     write_value(15, row, "%4.0f", r.velocity1);
     write_value(29, row, "%4.0f", r.energy1);
     write_value(43, row, "%6.2f", r.path1);
@@ -92,10 +102,10 @@ static void draw_comparison() {
   con.set_style(style::normal);
   // Only load 1's name is followed by a blank: the screen's own layout, kept on purpose.
   write_in_row(1, 21, format_text("   Load 1 - %s ", {one.cartridge_name}));
-  write_in_row(42, 21, format_text(weight_and_bc, {one.bullet_weight_gr, one.corrected_bc}));
+  write_in_row(42, 21, format_text(weight_and_bc, {one.bullet_weight_gr, model_bc(one)}));
   con.set_style(style::second);
   write_in_row(1, 22, format_text("   Load 2 - %s", {two.cartridge_name}));
-  write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, two.corrected_bc}));
+  write_in_row(42, 22, format_text(weight_and_bc, {two.bullet_weight_gr, model_bc(two)}));
 }
 
 void show_comparison() {

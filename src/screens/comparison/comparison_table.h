@@ -2,6 +2,7 @@
 // load's ranges, on screen and on the printer.
 #pragma once
 #include <string>
+#include <vector>
 
 struct ComparisonRow {
   double range;
@@ -11,10 +12,10 @@ struct ComparisonRow {
   double drift1, drift2;
 };
 
-// Both loads at one range, each with its own drag constant, elevation angle
-// and zero drop; second_load_active is 0 afterwards. Both loads' derived
-// values and zero_drop must be set.
-ComparisonRow comparison_row(double range);
+// Both loads at the current load's table ranges, each by the model in force
+// with its own values; second_load_active is 0 afterwards. Both loads'
+// derived values and zero_drop must be set.
+std::vector<ComparisonRow> comparison_rows();
 // What print_comparison sends, before line feeds become CR LF.
 std::string comparison_printout_text();
 // The table, the print and graph choices and one key (after the graph the

@@ -1,0 +1,44 @@
+// The settings of the trajectory model: its name and the shot's extras, as
+// the folder's velocitra.conf ("name = value" lines) and the command line
+// give them, each value judged against its valid range.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calculations/trajectory_model.h"
+
+inline constexpr const char* settings_file_name = "velocitra.conf";
+
+struct ExtraRule {
+  const char* name;
+  std::optional<double> ShotExtras::*value;
+  double low, high;
+  const char* unit;
+  double least_size = 0;  // a value nearer 0 than this is refused too
+};
+extern const ExtraRule extra_rules[11];
+
+// nullptr when no extra has the name.
+const ExtraRule* find_extra(std::string_view name);
+// "humidity, twist, ..., zero_humidity".
+std::string extra_names();
+// "humidity takes a number from 0 to 100 (percent)".
+std::string extra_valid_values(const ExtraRule& rule);
+// The value of an extra, or why it is refused (without the name).
+std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text);
+
+// An extra that has no effect without the other of its pair (or, for the
+// powder's temperature, both of the muzzle velocity's), as a message naming
+// both; nothing when every extra given has its partner.
+std::optional<std::string> unpaired_extra(const ShotExtras& extras);
+// The first extra given, by name; nothing when none is.
+std::optional<std::string> first_extra(const ShotExtras& extras);
+
+// The model a settings text gives, or a message naming the file, the line's
+// number and what is valid there.
+std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text, const std::string& file_name);
+// The current folder's velocitra.conf: the closed-form model when there is
+// none, or the message of the first line refused (or why it cannot be read).
+std::variant<TrajectoryModel, std::string> folder_settings();

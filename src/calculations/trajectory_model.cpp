@@ -1,0 +1,148 @@
+#include "calculations/trajectory_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "load/format_text.h"
+
+TrajectoryModel model_in_force;
+
+const ModelChoice* find_model(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const ModelChoice& m : model_choices)
+    if (lower == m.name) return &m;
+  return nullptr;
+}
+
+std::string model_names() {
+  std::string names;
+  for (const ModelChoice& m : model_choices) names += (names.empty() ? "" : ", ") + std::string(m.name);
+  return names;
+}
+
+std::string drag_name(const TrajectoryModel& model) {
+  for (const ModelChoice& m : model_choices)
+    if (m.drag && m.drag == model.drag) {
+      std::string name = m.name;
+      name[0] = 'G';
+      return name;
+    }
+  return "";
+}
+
+namespace {
+
+const std::string degrees_f = " \xF8" "F";  // the code page's degree sign
+const std::string dot = " \xFA ";           // its middle dot
+
+std::string number(double v) { return general_text(v, 4); }
+
+// The pieces of the model line, in long or short words.
+std::vector<std::string> line_pieces(const TrajectoryModel& model, bool short_words) {
+  const ShotExtras& e = model.extras;
+  std::vector<std::string> pieces{drag_name(model) + (short_words ? "" : " drag table")};
+  if (e.humidity) pieces.push_back((short_words ? "RH " : "humidity ") + number(*e.humidity) + " %");
+  if (e.twist && e.bullet_length) pieces.push_back("spin drift");
+  if (e.latitude && e.azimuth) pieces.push_back("Coriolis");
+  if (e.mv_temperature && e.mv_per_degree)
+    pieces.push_back(e.powder_temperature ? "powder " + number(*e.powder_temperature) + degrees_f
+                                          : std::string(short_words ? "powder at air" : "powder at air temperature"));
+  std::string zero_air;
+  auto add = [&zero_air](const std::string& piece) { zero_air += (zero_air.empty() ? "" : ", ") + piece; };
+  if (e.zero_temperature) add(number(*e.zero_temperature) + degrees_f);
+  if (e.zero_pressure) add(number(*e.zero_pressure) + " inHg");
+  if (e.zero_humidity) add(number(*e.zero_humidity) + " %");
+  if (!zero_air.empty()) pieces.push_back((short_words ? "zero " : "zeroed at ") + zero_air);
+  return pieces;
+}
+
+std::string joined(const std::vector<std::string>& pieces, const std::string& separator) {
+  std::string line;
+  for (const std::string& p : pieces) line += (line.empty() ? "" : separator) + p;
+  return line;
+}
+
+constexpr size_t line_width = 80;
+
+// Grid points of a solved curve at most; past that the spacing grows.
+constexpr double most_grid_points = 4000;
+
+}  // namespace
+
+std::string model_line(const TrajectoryModel& model) {
+  if (!model.drag) return "";
+  std::string line = joined(line_pieces(model, false), dot);
+  if (line.size() > line_width) line = joined(line_pieces(model, true), dot);
+  if (line.size() > line_width) line = joined(line_pieces(model, true), "\xFA");
+  return line.substr(0, line_width);
+}
+
+std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {
+  if (model_in_force.drag) return point_mass_rows(load, *model_in_force.drag, model_in_force.extras, ranges);
+  Trajectory trajectory(load);
+  std::vector<TableRow> rows;
+  rows.reserve(ranges.size());
+  for (double x : ranges) rows.push_back(trajectory.row(x));
+  return rows;
+}
+
+TableRow model_row(const Load& load, double range) { return model_rows(load, {range}).front(); }
+
+double model_muzzle_velocity(const Load& load) {
+  return model_in_force.drag ? model_row(load, 0).velocity : load.corrected_velocity;
+}
+
+double model_bc(const Load& load) { return model_in_force.drag ? load.bc_value : load.corrected_bc; }
+
+double model_drop_at(const Load& load, double range) {
+  if (model_in_force.drag) return model_row(load, range).drop;
+  Load zeroed_there = load;
+  zeroed_there.zero_range_yd = range;
+  return zero_drop_of(zeroed_there);
+}
+
+TrajectoryCurve::TrajectoryCurve(const Load& load, double through) : load_(load) {
+  if (!model_in_force.drag) closed_form_.emplace(load);
+  else make_grid(through);
+}
+
+void TrajectoryCurve::make_grid(double through) {
+  through_ = std::max(through, 1.0);
+  spacing_ = std::max(1.0, through_ / most_grid_points);
+  std::vector<double> ranges;
+  for (double x = 0; x < through_ + 3 * spacing_; x += spacing_) ranges.push_back(x);
+  grid_ = point_mass_rows(load_, *model_in_force.drag, model_in_force.extras, ranges);
+}
+
+TableRow TrajectoryCurve::at(double range) {
+  if (closed_form_) return closed_form_->row(range);
+  if (!(range >= 0) || !std::isfinite(range)) {
+    TableRow none{};
+    none.range = range;
+    none.velocity = none.energy = none.time = none.drop = none.path = none.drift = NAN;
+    return none;
+  }
+  if (range > through_) make_grid(std::max(2 * through_, range));
+  // A cubic through the four grid points around the range.
+  size_t i = std::min(static_cast<size_t>(range / spacing_), grid_.size() - 3);
+  size_t first = i == 0 ? 0 : i - 1;
+  double u = (range - grid_[first].range) / spacing_;  // 0 to 3
+  double w[4];
+  for (int j = 0; j < 4; ++j) {
+    w[j] = 1;
+    for (int m = 0; m < 4; ++m)
+      if (m != j) w[j] *= (u - m) / (j - m);
+  }
+  TableRow row{};
+  row.range = range;
+  double TableRow::*figures[] = {&TableRow::velocity, &TableRow::energy, &TableRow::time,
+                                 &TableRow::drop,     &TableRow::path,   &TableRow::drift};
+  for (auto f : figures) {
+    double v = 0;
+    for (int j = 0; j < 4; ++j) v += w[j] * grid_[first + static_cast<size_t>(j)].*f;
+    row.*f = v;
+  }
+  return row;
+}

@@ -1,0 +1,76 @@
+// The trajectory model in force for the whole run: the closed-form model of
+// the ballistics table (the default), or the point-mass solver on one of the
+// standard drag tables with the shot's extras. Every figure that comes from a
+// load's trajectory takes its rows from here.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculations/point_mass.h"
+#include "load/load_record.h"
+#include "load/trajectory.h"
+
+struct TrajectoryModel {
+  std::optional<DragFunction> drag;  // none: the closed-form model
+  ShotExtras extras;
+};
+
+// Set at start from velocitra.conf and the command line; reset by tests.
+extern TrajectoryModel model_in_force;
+
+struct ModelChoice {
+  const char* name;  // as velocitra.conf and --model give it
+  std::optional<DragFunction> drag;
+};
+inline constexpr ModelChoice model_choices[] = {
+    {"spec", std::nullopt},     {"g1", DragFunction::g1}, {"g2", DragFunction::g2}, {"g5", DragFunction::g5},
+    {"g6", DragFunction::g6},   {"g7", DragFunction::g7}, {"g8", DragFunction::g8},
+};
+// The choice of that name, in any letter case; nothing for another name.
+const ModelChoice* find_model(std::string_view name);
+// "spec, g1, g2, g5, g6, g7, g8".
+std::string model_names();
+// "G7", or "" for the closed-form model.
+std::string drag_name(const TrajectoryModel& model);
+
+// What the model says of itself on the main screen and in the printouts, in
+// code page 437: "G7 drag table · humidity 50 % · spin drift", at most 80
+// characters; empty for the closed-form model, which says nothing.
+std::string model_line(const TrajectoryModel& model);
+
+// The load's rows at the ranges by the model in force, each in the order
+// given. The closed-form model takes the load's zero_drop as derive_load or
+// set_zero_drop left it; the solver makes its own zero. A range the bullet
+// does not reach has NaN figures.
+std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges);
+TableRow model_row(const Load& load, double range);
+
+// The muzzle velocity the rows start from, feet per second.
+double model_muzzle_velocity(const Load& load);
+// The ballistic coefficient the rows are computed with: the closed form's
+// corrected one; a drag table's is the load's as given (the air is in the
+// solver's density).
+double model_bc(const Load& load);
+// The drop below the bore at a range, inches (negative): for the closed form
+// as zero_drop_for gives it, without the wind along the line of fire.
+double model_drop_at(const Load& load, double range);
+
+// A load's trajectory as a continuous function of the range, for the graph
+// and its figures. The closed form is exact at every range; the solver's
+// rows are taken on a fine grid in one run and interpolated, exact to far
+// below what the graph shows. Ranges beyond the grid extend it.
+class TrajectoryCurve {
+ public:
+  TrajectoryCurve(const Load& load, double through);
+  TableRow at(double range);
+
+ private:
+  void make_grid(double through);
+  const Load& load_;
+  std::optional<Trajectory> closed_form_;
+  double spacing_ = 1;
+  double through_ = 0;
+  std::vector<TableRow> grid_;
+};
