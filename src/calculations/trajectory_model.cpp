@@ -79,6 +79,12 @@ std::string model_line(const TrajectoryModel& model) {
   return line.substr(0, line_width);
 }
 
+std::string extras_line(const TrajectoryModel& model) {
+  std::vector<std::string> pieces = line_pieces(model, false);
+  pieces.erase(pieces.begin());
+  return joined(pieces, dot).substr(0, line_width);
+}
+
 std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {
   if (model_in_force.drag) return point_mass_rows(load, *model_in_force.drag, model_in_force.extras, ranges);
   Trajectory trajectory(load);

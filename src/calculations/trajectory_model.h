@@ -39,6 +39,8 @@ std::string drag_name(const TrajectoryModel& model);
 // code page 437: "G7 drag table · humidity 50 % · spin drift", at most 80
 // characters; empty for the closed-form model, which says nothing.
 std::string model_line(const TrajectoryModel& model);
+// The extras alone ("humidity 50 % · spin drift"); empty when none is given.
+std::string extras_line(const TrajectoryModel& model);
 
 // The load's rows at the ranges by the model in force, each in the order
 // given. The closed-form model takes the load's zero_drop as derive_load or

@@ -22,7 +22,7 @@ std::string version_line() { return "velocitra (VELOCITRA II) 0.3f\n"; }
 std::string usage_text() {
   return R"(VELOCITRA II: a ballistics calculator for rifle shooters and hand-loaders.
 
-Usage: velocitra [-d | -p]          the full screen (80 x 24 or larger)
+Usage: velocitra [-d | -p] [--model NAME]  the full screen (80 x 24 or larger)
        velocitra OUTPUT [LOAD] [--set FIELD=VALUE]... [RANGES]
 
 Full screen:
@@ -60,6 +60,18 @@ Load (start.up in this folder unless given):
                       bullet_weight, sight_height, zero_range, barrel_length,
                       table_barrel_length
                         velocitra --csv --set temperature=20 --set wind_speed=10
+                      or, with a drag table, one of the shot's extras:
+                      humidity, twist, bullet_length, latitude, azimuth,
+                      mv_temperature, mv_per_degree, powder_temperature,
+                      zero_temperature, zero_pressure, zero_humidity
+                        velocitra --csv --model g7 --set humidity=50
+
+Model (the folder's velocitra.conf unless given):
+  --model NAME        spec (the closed-form model, the default) or a drag
+                      table, g1, g2, g5, g6, g7 or g8; the load's BC is read
+                      as that table's. Alone, or with -d or -p, it starts the
+                      full screen with that model
+                        velocitra --table --model g7
 
 Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --step YD           the range step, 1 to 1000 yards
@@ -76,7 +88,8 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
 
 Files in the current folder: start.up (the current load), velotra.dta and
 other *.dta load databases, rifle.dbr (rifle information), default.log (the
-table file), printer.txt (printouts when VELOCITRA_PRINTER is unset).
+table file), printer.txt (printouts when VELOCITRA_PRINTER is unset),
+velocitra.conf (the folder's model and extras, "name = value" lines).
 
 VELOCITRA_PRINTER   where printouts go: a device or file to append to, or
                     |command to pipe each printout into, such as |lp
@@ -216,14 +229,19 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   }
 
   // A refused value is reported before any file is looked at.
+  std::vector<std::string> load_sets, extra_sets;
+  for (const std::string& s : options.sets) (sets_extra(s) ? extra_sets : load_sets).push_back(s);
   LoadTexts probe;
-  for (const std::string& s : options.sets)
+  for (const std::string& s : load_sets)
     if (auto f = apply_set(probe, s)) return failed(*f);
+  auto model = chosen_model(options.model, extra_sets);
+  if (auto* f = std::get_if<Failure>(&model)) return failed(*f);
+  model_in_force = std::get<TrajectoryModel>(model);
 
   auto chosen = chosen_load(options);
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
   LoadTexts texts = std::get<LoadTexts>(chosen);
-  for (const std::string& s : options.sets) apply_set(texts, s);
+  for (const std::string& s : load_sets) apply_set(texts, s);
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "calculations/model_settings.h"
 #include "console/cp437.h"
 #include "data/database_file.h"
 #include "load/field_rules.h"
@@ -169,7 +170,8 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment) 
   size_t eq = assignment.find('=');
   if (eq == std::string_view::npos) return refused("give FIELD=VALUE, such as temperature=40");
   const FieldRule* rule = find_field_rule(assignment.substr(0, eq));
-  if (!rule) return refused("unknown field; the fields are " + field_list());
+  if (!rule)
+    return refused("unknown field; the fields are " + field_list() + ", and with --model the extras " + extra_names());
   std::string_view value = assignment.substr(eq + 1);
   // Typed as UTF-8, stored in code page 437, one byte a character.
   std::string stored = cp437(value);

@@ -19,13 +19,13 @@ bool sets_extra(const std::string& assignment) { return find_extra(field_of(assi
 
 std::variant<TrajectoryModel, Failure> chosen_model(const std::optional<std::string>& model_name,
                                                     const std::vector<std::string>& extra_sets) {
+  const ModelChoice* choice = model_name ? find_model(*model_name) : nullptr;
+  if (model_name && !choice)
+    return Failure{2, prefix + "--model " + *model_name + " is not a model: give one of " + model_names()};
   auto folder = folder_settings();
   if (auto* message = std::get_if<std::string>(&folder)) return Failure{1, prefix + *message};
   TrajectoryModel model = std::get<TrajectoryModel>(folder);
-  if (model_name) {
-    const ModelChoice* choice = find_model(*model_name);
-    if (!choice)
-      return Failure{2, prefix + "--model " + *model_name + " is not a model: give one of " + model_names()};
+  if (choice) {
     model.drag = choice->drag;
     // The closed-form model has no extras: those of the folder go with its drag table.
     if (!model.drag) model.extras = {};

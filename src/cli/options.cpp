@@ -25,6 +25,7 @@ enum Code {
   click,
   printer,
   init,
+  model,
 };
 
 const option long_options[] = {
@@ -44,6 +45,7 @@ const option long_options[] = {
     {"click", required_argument, nullptr, click},
     {"printer", no_argument, nullptr, printer},
     {"init", no_argument, nullptr, init},
+    {"model", required_argument, nullptr, model},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -184,6 +186,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         break;
       case printer: o.printer = true; break;
       case init: o.init = true; break;
+      case model: o.model = std::string(arg); break;
       case ':':
         error = prefix + option_text(argv[optind - 1]) + " needs a value" + see_help;
         break;
@@ -209,8 +212,8 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   if (!o.db_file.empty() && !o.record) return prefix + "--db needs --record N, the record's number in the database";
   if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
   if (o.output == Output::list &&
-      (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to))
-    return prefix + "--list prints a database as it is: --load, --db, --set, --step and --to do not apply";
+      (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to || o.model))
+    return prefix + "--list prints a database as it is: --load, --db, --set, --step, --to and --model do not apply";
   if (o.output != Output::card && (o.click_given || o.printer))
     return prefix + (o.printer ? "--printer" : "--click") + std::string(" applies to --card only");
   return o;

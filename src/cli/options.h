@@ -31,6 +31,7 @@ struct Options {
   bool click_given = false;
   bool printer = false;
   bool init = false;  // write the example load as start.up
+  std::optional<std::string> model;  // as given, judged when the run starts
 };
 
 inline constexpr int most_step_yards = 1000;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calculations/model_settings.h"
+#include "calculations/trajectory_model.h"
 #include "console/cp437.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
@@ -119,11 +121,10 @@ double subtended_moa(double inches, double range_yd) {
 double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
 
 std::string table_output(const Load& load, const std::vector<double>& ranges) {
-  Trajectory trajectory(load);
   std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
-  for (double x : ranges) {
+  for (const TableRow& row : model_rows(load, ranges)) {
     std::string line(80, ' ');
-    for (const RowPiece& piece : table_row_pieces(trajectory.row(x))) {
+    for (const RowPiece& piece : table_row_pieces(row)) {
       size_t at = static_cast<size_t>(piece.column - 1);
       line.replace(at, std::min(piece.text.size(), line.size() - at), piece.text.substr(0, line.size() - at));
     }
@@ -133,12 +134,11 @@ std::string table_output(const Load& load, const std::vector<double>& ranges) {
 }
 
 std::string csv_output(const Load& load, const std::vector<double>& ranges) {
-  Trajectory trajectory(load);
   std::string out;
   for (const char* name : columns) out += std::string(out.empty() ? "" : ",") + name;
   out += "\n";
-  for (double x : ranges) {
-    auto values = row_values(trajectory.row(x));
+  for (const TableRow& row : model_rows(load, ranges)) {
+    auto values = row_values(row);
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
     out += "\n";
   }
@@ -146,19 +146,30 @@ std::string csv_output(const Load& load, const std::vector<double>& ranges) {
 }
 
 std::string json_output(const Load& load, const std::vector<double>& ranges) {
-  Trajectory trajectory(load);
+  std::vector<TableRow> rows = model_rows(load, ranges);
   std::string out = "{\n  \"load\": {";
   for (const LoadField& f : load_fields) {  // in the record's order
     out += f.offset ? ",\n    " : "\n    ";
     out += "\"" + std::string(field_rule(f.text).name) + "\": " + json_string(load.*f.text);
   }
   out += "\n  },\n";
-  out += "  \"corrected_velocity_fps\": " + json_number(load.corrected_velocity) + ",\n";
-  out += "  \"corrected_bc\": " + json_number(load.corrected_bc) + ",\n";
-  out += "  \"zero_drop_in\": " + json_number(load.zero_drop) + ",\n";
+  double zero_drop = load.zero_drop;
+  if (model_in_force.drag) {
+    std::string model = drag_name(model_in_force);
+    model[0] = 'g';
+    out += "  \"model\": \"" + model + "\",\n  \"extras\": {";
+    std::string given;
+    for (const ExtraRule& e : extra_rules)
+      if (auto v = model_in_force.extras.*e.value) given += (given.empty() ? "" : ", ") + std::string("\"") + e.name + "\": " + json_number(*v);
+    out += given + "},\n";
+    zero_drop = model_drop_at(load, load.zero_range_yd);
+  }
+  out += "  \"corrected_velocity_fps\": " + json_number(model_muzzle_velocity(load)) + ",\n";
+  out += "  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
+  out += "  \"zero_drop_in\": " + json_number(zero_drop) + ",\n";
   out += "  \"rows\": [";
-  for (size_t r = 0; r < ranges.size(); ++r) {
-    auto values = row_values(trajectory.row(ranges[r]));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    auto values = row_values(rows[r]);
     out += r ? ",\n    {" : "\n    {";
     for (size_t i = 0; i < values.size(); ++i)
       out += std::string(i ? ", " : "") + "\"" + columns[i] + "\": " + json_number(values[i]);
@@ -169,13 +180,20 @@ std::string json_output(const Load& load, const std::vector<double>& ranges) {
 }
 
 std::string card_output(const Load& l, const std::vector<double>& ranges, Click click, std::string_view date) {
-  Trajectory trajectory(l);
+  std::vector<TableRow> rows = model_rows(l, ranges);
   const char* unit = click.mil ? "MIL" : "MOA";
   int decimals = click.mil ? 2 : 1;
   std::string out;
   out += card_line("RANGE CARD  " + shown(l.cartridge_name) + "  " + shown(l.bullet_weight) + " gr");
-  out += card_line("Corrected: MV " + fixed(l.corrected_velocity, 0) + " fps, BC " + fixed(l.corrected_bc, 3) +
-                   "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in");
+  const std::string zero_and_sight = "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in";
+  if (model_in_force.drag) {
+    out += card_line(drag_name(model_in_force) + " BC " + shown(l.ballistic_coefficient) + ", MV " +
+                     fixed(model_muzzle_velocity(l), 0) + " fps" + zero_and_sight);
+    if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
+  } else {
+    out += card_line("Corrected: MV " + fixed(l.corrected_velocity, 0) + " fps, BC " + fixed(l.corrected_bc, 3) +
+                     zero_and_sight);
+  }
   out += card_line("Alt " + shown(l.altitude) + " ft  " + shown(l.temperature) + "°F  Station pressure " +
                    shown(l.pressure) + " inHg  Wind " + shown(l.wind_speed) + " mph at " + shown(l.wind_angle) +
                    "°  Hill " + shown(l.elevation_angle) + "°");
@@ -197,8 +215,8 @@ std::string card_output(const Load& l, const std::vector<double>& ranges, Click 
   }
   out += trim_right(names) + "\n" + trim_right(units) + "\n";
 
-  for (double x : ranges) {
-    TableRow r = trajectory.row(x);
+  for (const TableRow& r : rows) {
+    double x = r.range;
     double path = shown_path(r.path);
     double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
     double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);
