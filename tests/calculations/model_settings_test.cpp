@@ -1,0 +1,97 @@
+#include "calculations/model_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+TEST(ModelSettings, AFileOfCommentsBlanksAndSettingsGivesTheModelAndEveryExtra) {
+  auto parsed = parse_settings(
+      "# the club's range\n"
+      "\n"
+      "  model = G7   # as the box says\n"
+      "humidity=50\r\n"
+      "twist = -10\n"
+      "bullet_length = 1.7\n"
+      "latitude = -45.5\n"
+      "azimuth = 360\n"
+      "mv_temperature = 59\n"
+      "mv_per_degree = 1.5\n"
+      "powder_temperature = 100\n"
+      "zero_temperature = 70\n"
+      "zero_pressure = 29.92\n"
+      "zero_humidity = +0",
+      "velocitra.conf");
+  ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(parsed)) << std::get<std::string>(parsed);
+  const TrajectoryModel& m = std::get<TrajectoryModel>(parsed);
+  EXPECT_EQ(m.drag, DragFunction::g7);
+  const ShotExtras& e = m.extras;
+  EXPECT_EQ(e.humidity, 50);
+  EXPECT_EQ(e.twist, -10);
+  EXPECT_EQ(e.bullet_length, 1.7);
+  EXPECT_EQ(e.latitude, -45.5);
+  EXPECT_EQ(e.azimuth, 360);
+  EXPECT_EQ(e.mv_temperature, 59);
+  EXPECT_EQ(e.mv_per_degree, 1.5);
+  EXPECT_EQ(e.powder_temperature, 100);
+  EXPECT_EQ(e.zero_temperature, 70);
+  EXPECT_EQ(e.zero_pressure, 29.92);
+  EXPECT_EQ(e.zero_humidity, 0);
+
+  auto empty = parse_settings("", "velocitra.conf");
+  ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(empty));
+  EXPECT_FALSE(std::get<TrajectoryModel>(empty).drag);
+}
+
+TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsValid) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"model = g7\nhumidty = 50\n",
+       "velocitra.conf line 2: unknown name humidty; the names are model, humidity, twist, bullet_length, latitude, "
+       "azimuth, mv_temperature, mv_per_degree, powder_temperature, zero_temperature, zero_pressure, zero_humidity"},
+      {"# a comment\nmodel g7\n", "velocitra.conf line 2: not name = value; the names are model, humidity"},
+      {"model = g9\n", "velocitra.conf line 1: model g9 is not a model; give one of spec, g1, g2, g5, g6, g7, g8"},
+      {"model = g1\nhumidity = 101\n",
+       "velocitra.conf line 2: humidity 101: out of range; humidity takes a number from 0 to 100 (percent)"},
+      {"model = g1\nhumidity = 50%\n", "velocitra.conf line 2: humidity 50%: not a number; humidity takes"},
+      {"model = g1\nlatitude = \n", "velocitra.conf line 2: latitude : not a number; latitude takes a number from -90 to 90"},
+      {"model = g1\nazimuth = 1e2\n", "velocitra.conf line 2: azimuth 1e2: not a number"},
+      {"model = g1\ntwist = 0.5\nbullet_length = 1\n",
+       "velocitra.conf line 2: twist 0.5: out of range; twist takes a number from -100 to 100, at least 1 either way"},
+      {"model = g1\ntwist = 10\n",
+       "velocitra.conf: spin drift needs both twist and bullet_length; bullet_length is missing"},
+      {"model = g1\nazimuth = 90\n", "velocitra.conf: Coriolis needs both latitude and azimuth; latitude is missing"},
+      {"model = g1\npowder_temperature = 90\n", "velocitra.conf: powder_temperature needs mv_temperature and"},
+      {"\nzero_pressure = 25\n",
+       "velocitra.conf line 2: zero_pressure needs a drag model; add model = one of g1, g2, g5, g6, g7, g8"},
+      {"model = g7\nhumidity = 20\nmodel = spec\n", "velocitra.conf line 2: humidity needs a drag model"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = parse_settings(c.text, "velocitra.conf");
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    EXPECT_EQ(std::get<std::string>(parsed).rfind(c.message, 0), 0u) << std::get<std::string>(parsed);
+  }
+}
+
+TEST(ModelSettings, TheFolderWithoutAFileHasTheClosedFormAndAFolderOfThatNameIsRefused) {
+  TempDir dir;
+  auto none = folder_settings();
+  ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(none));
+  EXPECT_FALSE(std::get<TrajectoryModel>(none).drag);
+
+  write_new_file("VELOCITRA.CONF", "model = g1\n");  // brought over from a case-blind disk
+  auto upper = folder_settings();
+  ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(upper));
+  EXPECT_EQ(std::get<TrajectoryModel>(upper).drag, DragFunction::g1);
+  std::filesystem::remove("VELOCITRA.CONF");
+
+  std::filesystem::create_directory("velocitra.conf");
+  auto folder = folder_settings();
+  ASSERT_TRUE(std::holds_alternative<std::string>(folder));
+  EXPECT_EQ(std::get<std::string>(folder), "cannot read velocitra.conf: it is a folder");
+}

@@ -1,0 +1,98 @@
+// The command line's choice of the trajectory model: --model, the extras of
+// --set and the folder's velocitra.conf.
+#include <gtest/gtest.h>
+
+#include "calculations/trajectory_model.h"
+#include "cli/cli_support.h"
+#include "support/fixture_loads.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class ModelChoiceTest : public ::testing::Test {
+ protected:
+  ModelChoiceTest() { write_load_file("start.up", mountain_load()); }
+  ~ModelChoiceTest() override { model_in_force = {}; }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ModelChoiceTest, ModelSpecGivesEveryOutputAsNoModelDoes) {
+  for (const char* output : {"--table", "--csv", "--json", "--card"}) {
+    SCOPED_TRACE(output);
+    CommandResult plain = run_cli({output, "--step", "100"});
+    CommandResult spec = run_cli({output, "--step", "100", "--model", "spec"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(spec.status, 0);
+    EXPECT_EQ(spec.out, plain.out);
+    EXPECT_EQ(run_cli({output, "--step", "100", "--model=SPEC"}).out, plain.out);
+  }
+}
+
+TEST_F(ModelChoiceTest, ADragTableIsSaidInTheJsonAndOnTheCardAndChangesTheRows) {
+  CommandResult spec = run_cli({"--csv", "--step", "100"});
+  CommandResult g7 = run_cli({"--csv", "--step", "100", "--model", "g7"});
+  ASSERT_EQ(g7.status, 0) << g7.err;
+  EXPECT_EQ(lines_of(g7.out)[0], lines_of(spec.out)[0]) << "the CSV's columns stay";
+  EXPECT_NE(g7.out, spec.out);
+
+  CommandResult json = run_cli({"--json", "--model", "g7", "--set", "humidity=50", "--set", "twist=-9.5", "--set",
+                                "bullet_length=1.2"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("  \"model\": \"g7\",\n  \"extras\": {\"humidity\": 50, \"twist\": -9.5, "
+                          "\"bullet_length\": 1.2},\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(run_cli({"--json"}).out.find("\"model\""), std::string::npos);
+
+  auto card = lines_of(run_cli({"--card", "--model", "g7", "--set", "humidity=50"}).out);
+  EXPECT_EQ(card[1], "G7 BC .436, MV " + words(card[1])[4] + " fps   Zero 200 yd   Sight height 1.6 in");
+  EXPECT_EQ(card[2], "humidity 50 %");
+}
+
+TEST_F(ModelChoiceTest, AnUnknownModelOrAnExtraWithoutADragTableIsBadUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--table", "--model", "g3"}, "velocitra: --model g3 is not a model: give one of spec, g1, g2, g5, g6, g7, g8\n"},
+      {{"--table", "--set", "humidity=50"},
+       "velocitra: --set humidity=50: humidity needs a drag model; give --model g1, g2, g5, g6, g7 or g8\n"},
+      {{"--table", "--model", "spec", "--set", "zero_pressure=25"},
+       "velocitra: --set zero_pressure=25: zero_pressure needs a drag model; give --model g1, g2, g5, g6, g7 or g8\n"},
+      {{"--table", "--model", "g1", "--set", "humidity=-1"},
+       "velocitra: --set humidity=-1: out of range; humidity takes a number from 0 to 100 (percent)\n"},
+      {{"--table", "--model", "g1", "--set", "azimuth=east"},
+       "velocitra: --set azimuth=east: not a number; azimuth takes a number from 0 to 360 (degrees of the shot, 0 "
+       "north, 90 east)\n"},
+      {{"--table", "--model", "g1", "--set", "latitude=45"},
+       "velocitra: --set: Coriolis needs both latitude and azimuth; azimuth is missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    CommandResult r = run_cli(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(ModelChoiceTest, TheFoldersFileSetsTheModelAndTheCommandLineWinsOverIt) {
+  std::string spec = run_cli({"--csv"}).out;
+  std::string g7 = run_cli({"--csv", "--model", "g7", "--set", "humidity=30"}).out;
+  std::string g7_dry = run_cli({"--csv", "--model", "g7", "--set", "humidity=0"}).out;
+  write_new_file("velocitra.conf", "model = g7\nhumidity = 30\n");
+  EXPECT_EQ(run_cli({"--csv"}).out, g7);
+  // The closed form has no extras: those of the file go with its drag table.
+  EXPECT_EQ(run_cli({"--csv", "--model", "spec"}).out, spec);
+  EXPECT_EQ(run_cli({"--csv", "--set", "humidity=0"}).out, g7_dry);
+
+  write_new_file("velocitra.conf", "model = g7\nhumidity = 30\n\nwind = 10\n");
+  CommandResult r = run_cli({"--csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("velocitra: velocitra.conf line 4: unknown name wind; the names are model, humidity,", 0), 0u)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(run_cli({"--csv", "--model", "g9"}).status, 2) << "an unknown --model is bad usage whatever the file";
+}
