@@ -4,15 +4,20 @@
 
 #include "calculations/trajectory_model.h"
 #include "cli/cli_support.h"
+#include "program/main_menu.h"
+#include "support/screen_test.h"
 #include "support/fixture_loads.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class ModelChoiceTest : public ::testing::Test {
+class ModelChoiceTest : public ScreenTest {
  protected:
   ModelChoiceTest() { write_load_file("start.up", mountain_load()); }
-  ~ModelChoiceTest() override { model_in_force = {}; }
+  ~ModelChoiceTest() override {
+    model_in_force = {};
+    current_load = {};
+  }
   TempDir dir;
 };
 
@@ -95,4 +100,15 @@ TEST_F(ModelChoiceTest, TheFoldersFileSetsTheModelAndTheCommandLineWinsOverIt) {
       << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(run_cli({"--csv", "--model", "g9"}).status, 2) << "an unknown --model is bad usage whatever the file";
+}
+
+TEST_F(ModelChoiceTest, TheTableWithADragTableIsTheMainScreensWithIt) {
+  CommandResult r = run_cli({"--table", "--model", "g7", "--set", "humidity=50"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  make_current(mountain_load());
+  draw_main_screen();  // with the model the command line left in force
+  EXPECT_NE(row_text(6).find("G7 drag table"), std::string::npos);
+  auto lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 12u);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], row_text(7 + i));
 }
