@@ -1,10 +1,11 @@
 #include "calculations/model_settings.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "load/conversions.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "platform/files.h"
 
@@ -34,17 +35,6 @@ std::string_view trimmed(std::string_view t) {
   return t;
 }
 
-// A plain decimal number, all of the text: an optional sign, digits and an
-// optional point.
-std::optional<double> plain_number(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("-0123456789.") != std::string_view::npos) return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 const ExtraRule* find_extra(std::string_view name) {
@@ -67,11 +57,12 @@ std::string extra_valid_values(const ExtraRule& rule) {
 }
 
 std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text) {
-  auto v = plain_number(trimmed(text));
-  if (!v) return "not a number; " + extra_valid_values(rule);
-  if (*v < rule.low || *v > rule.high || std::fabs(*v) < rule.least_size)
+  // Read as the load's own numbers are; blanks alone are no value here.
+  if (only_blanks(text) || not_a_number(FieldKind::real, text)) return "not a number; " + extra_valid_values(rule);
+  double v = real_number(text);
+  if (!(v >= rule.low && v <= rule.high) || std::fabs(v) < rule.least_size)
     return "out of range; " + extra_valid_values(rule);
-  return *v;
+  return v;
 }
 
 std::optional<std::string> unpaired_extra(const ShotExtras& e) {
