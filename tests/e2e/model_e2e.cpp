@@ -3,6 +3,8 @@
 // command line's rows, at 80 x 25 and 80 x 24.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +40,66 @@ void expect_screen_table(TmuxSession& t, const std::vector<std::string>& table, 
 
 const char* const g7_line = "G7 drag table · humidity 50 %";
 
+struct ReferenceRow {
+  double range, path, drift, time, velocity;
+};
+
+std::vector<double> csv_fields(const std::string& line) {
+  std::vector<double> out;
+  std::istringstream in(line);
+  for (std::string f; std::getline(in, f, ',');) out.push_back(f.empty() ? NAN : std::stod(f));
+  return out;
+}
+
 }  // namespace
+
+// Two of the reference trajectories (a public RK4 point-mass solver)
+// from a real shell: path and drift within 0.1 MOA, time within 0.3 %,
+// velocity within 0.5 %.
+TEST(ModelE2E, TheReferenceTrajectoriesHoldFromTheCommandLine) {
+  std::string dir = make_run_folder();
+  const std::string level_sea_air =
+      " --set barrel_length=24 --set table_barrel_length=24 --set altitude=0 --set temperature=59"
+      " --set pressure=29.92 --set wind_speed=0 --set elevation_angle=0 --set zero_range=100";
+  struct Case {
+    const char* name;
+    std::string args;
+    std::vector<ReferenceRow> rows;
+  } cases[] = {
+      {"P1 .308 175 gr G7",
+       "--csv --model g7 --step 100 --to 1000 --set muzzle_velocity=2600 --set ballistic_coefficient=.243"
+       " --set bullet_weight=175 --set bullet_diameter=.308 --set sight_height=1.5" + level_sea_air,
+       {{100, -0.00, 0.00, 0.1197, 2416.8},
+        {300, -15.86, 0.00, 0.3878, 2073.4},
+        {500, -64.38, 0.00, 0.7020, 1758.5},
+        {800, -228.41, 0.00, 1.2903, 1330.0},
+        {1000, -432.03, 0.00, 1.7910, 1088.1}}},
+      {"P4 .338 300 gr G7, spin drift and Coriolis",
+       "--csv --model g7 --step 200 --to 1400 --set muzzle_velocity=2750 --set ballistic_coefficient=.419"
+       " --set bullet_weight=300 --set bullet_diameter=.338 --set sight_height=1.8 --set twist=10"
+       " --set bullet_length=1.7 --set latitude=45 --set azimuth=90" + level_sea_air,
+       {{200, -3.11, 0.35, 0.2274, 2531.5}, {1000, -269.92, 9.43, 1.3660, 1757.3}, {1400, -647.53, 20.82, 2.1254, 1421.3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto lines = lines_of(shell(dir, c.args));
+    ASSERT_EQ(lines.back(), "status 0") << lines.front();
+    for (const ReferenceRow& want : c.rows) {
+      SCOPED_TRACE(want.range);
+      auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind(std::to_string(static_cast<int>(want.range)) + ",", 0) == 0;
+      });
+      ASSERT_NE(row, lines.end());
+      std::vector<double> f = csv_fields(*row);  // range, velocity, energy, time, drop, path, drift, ...
+      const double tenth_moa = 0.1 * 1.047 * want.range / 100;
+      EXPECT_NEAR(f[5], want.path, tenth_moa);
+      EXPECT_NEAR(f[6], want.drift, tenth_moa);
+      EXPECT_NEAR(f[3], want.time, 0.003 * want.time);
+      EXPECT_NEAR(f[1], want.velocity, 0.005 * want.velocity);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST(ModelE2E, ModelG7StartsTheFullScreenWithItsRowsMarkedOnRowSix) {
   std::string dir = make_run_folder();
