@@ -5,6 +5,7 @@
 
 #include "golden/golden_picture.h"
 #include "console/keys.h"
+#include "calculations/trajectory_model.h"
 #include "load/trajectory.h"
 #include "program/main_menu.h"
 #include "screens/calculators/bc_calculator.h"
@@ -26,6 +27,7 @@ class GoldenPicture : public ScreenTest {
     current_load = {};
     comparison_load = {};
     second_load_active = 0;
+    model_in_force = {};
   }
   // The screen as shown when the keys given have run out.
   const Screen& shown_after(const std::function<void()>& screen) {
@@ -40,6 +42,22 @@ TEST_F(GoldenPicture, MainScreenWithItsMenu) {
                                        main_menu();
                                      }),
                                      "main_screen"));
+}
+
+// A drag table with extras: the solver's rows, and the line that says so on
+// row 6 in light cyan.
+TEST_F(GoldenPicture, MainScreenWithADragTable) {
+  model_in_force.drag = DragFunction::g7;
+  model_in_force.extras.humidity = 50;
+  model_in_force.extras.twist = 12;
+  model_in_force.extras.bullet_length = 1.2;
+  model_in_force.extras.zero_temperature = 70;
+  model_in_force.extras.zero_pressure = 29.92;
+  EXPECT_TRUE(golden::matches_golden(shown_after([] {
+                                       draw_main_screen();
+                                       main_menu();
+                                     }),
+                                     "main_screen_g7"));
 }
 
 // The pressure refused once: marker, ERROR, the standard-pressure line and
