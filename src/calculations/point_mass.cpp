@@ -75,7 +75,7 @@ struct Flight {
   double drag_factor;  // drag_scale * density ratio / BC
   double mach_per_fps;
   Vec wind;   // fps
-  Vec earth;  // the earth's rotation in the shot's axes, radians per second
+  Vec earth;  // the earth's rotation in the axes of Vec, radians per second
 };
 
 // `segment` is the drag table's, kept from one call to the next.
@@ -195,18 +195,24 @@ bool all_finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
 }
 
-}  // namespace
+// What every row of a shot shares.
+struct Shot {
+  Flight flight;
+  State start;
+  double velocity;    // at the muzzle, fps
+  double elevation;   // of the line of sight, radians
+  double bore;        // of the bore, radians above level
+  double spin_drift;  // inches per second^1.83, signed by the twist
+};
 
-std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
-                                      const std::vector<double>& ranges, double time_step) {
-  std::vector<TableRow> rows(ranges.size());
-  for (size_t i = 0; i < ranges.size(); ++i)
-    rows[i] = {ranges[i], not_computed, not_computed, not_computed, not_computed, not_computed, not_computed};
-
+// Nothing when the load's numbers or the extras cannot be used, or there is
+// no zero.
+std::optional<Shot> shot_of(const Load& load, DragFunction drag, const ShotExtras& extras, double time_step) {
   double base_velocity = real_number(load.muzzle_velocity) -
                          barrel_correction(load.muzzle_velocity, load.barrel_length_in, load.table_barrel_length_in);
   double powder = extras.powder_temperature.value_or(load.temperature_f);
   double velocity = base_velocity + powder_change(extras, powder);
+  // The powder at the zero was as warm as the zero's air, when that is given.
   double zero_velocity = base_velocity + powder_change(extras, extras.zero_temperature.value_or(powder));
   double elevation = real_number(load.elevation_angle) * radians_per_degree;
   double sight_ft = load.sight_height_in / units::inches_per_foot;
@@ -220,41 +226,54 @@ std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const
       !all_finite({load.bc_value, velocity, zero_velocity, zero_ft, load.bullet_weight_gr, sight_ft,
                    load.wind_speed_mph, load.wind_angle_deg}) ||
       !(time_step >= 1e-5 && time_step <= 0.1))
-    return rows;
+    return std::nullopt;
 
-  double spin_drift = 0;  // inches per second^1.83, signed by the twist
+  double spin_drift = 0;
   if (extras.twist && extras.bullet_length) {
     double twist = *extras.twist;
     double sg = stability(load.bullet_weight_gr, load.bullet_diameter_in, *extras.bullet_length, twist, velocity,
                           load.temperature_f, load.pressure_inhg);
     if (!(twist != 0 && *extras.bullet_length > 0 && load.bullet_diameter_in > 0 && std::isfinite(sg)))
-      return rows;
+      return std::nullopt;
     spin_drift = std::copysign(1.25 * (sg + 1.2), twist);
   }
   Vec earth{};
   if (extras.latitude && extras.azimuth) {
     double latitude = *extras.latitude * radians_per_degree, azimuth = *extras.azimuth * radians_per_degree;
-    if (!(std::abs(latitude) <= units::pi / 2) || !std::isfinite(azimuth)) return rows;
+    if (!(std::abs(latitude) <= units::pi / 2) || !std::isfinite(azimuth)) return std::nullopt;
     earth = earth_rotation * Vec{std::cos(latitude) * std::cos(azimuth), std::sin(latitude),
                                  -std::cos(latitude) * std::sin(azimuth)};
   }
 
+  // The zero: level, in still air, without the earth's turn (the zero range
+  // may have faced any way).
   auto table = table_of(drag);
   const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.bc_value, 1 / zero_air->sound_fps, {}, {}};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
-  if (!angle) return rows;
+  if (!angle) return std::nullopt;
 
   double wind_angle = load.wind_angle_deg * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
   Vec wind = (load.wind_speed_mph * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
   const Flight flight{table, drag_scale * air->density_ratio / load.bc_value, 1 / air->sound_fps, wind, earth};
   double bore = elevation + *angle;
-  State start = muzzle(bore, sight_ft, velocity);
+  return Shot{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift};
+}
 
-  std::vector<size_t> order;
+}  // namespace
+
+std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                      const std::vector<double>& ranges, double time_step) {
+  std::vector<TableRow> rows(ranges.size());
+  for (size_t i = 0; i < ranges.size(); ++i)
+    rows[i] = {ranges[i], not_computed, not_computed, not_computed, not_computed, not_computed, not_computed};
+  auto shot = shot_of(load, drag, extras, time_step);
+  if (!shot) return rows;
+
+  std::vector<size_t> order;  // of the ranges beyond the muzzle, nearest first
   for (size_t i = 0; i < ranges.size(); ++i) {
     if (ranges[i] == 0) {
-      rows[i] = {0, velocity, energy_at(velocity, load.bullet_weight_gr), 0, 0, -load.sight_height_in, 0};
+      rows[i] = {0, shot->velocity, energy_at(shot->velocity, load.bullet_weight_gr), 0, 0, -load.sight_height_in, 0};
     } else if (ranges[i] > 0 && std::isfinite(ranges[i])) {
       order.push_back(i);
     }
@@ -263,7 +282,7 @@ std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const
   std::vector<double> distances;
   for (size_t i : order) distances.push_back(ranges[i] * units::feet_per_yard);
 
-  auto crossings = fly(flight, start, direction(elevation), distances, time_step);
+  auto crossings = fly(shot->flight, shot->start, direction(shot->elevation), distances, time_step);
   for (size_t k = 0; k < order.size(); ++k) {
     if (!crossings[k]) continue;
     const State& c = *crossings[k];
@@ -272,9 +291,9 @@ std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const
     row.velocity = speed;
     row.energy = energy_at(speed, load.bullet_weight_gr);
     row.time = c.time;
-    row.drop = dot(c.position - start.position, normal(bore)) * units::inches_per_foot;
-    row.path = dot(c.position, normal(elevation)) * units::inches_per_foot;
-    row.drift = c.position.z * units::inches_per_foot + spin_drift * std::pow(c.time, 1.83);
+    row.drop = dot(c.position - shot->start.position, normal(shot->bore)) * units::inches_per_foot;
+    row.path = dot(c.position, normal(shot->elevation)) * units::inches_per_foot;
+    row.drift = c.position.z * units::inches_per_foot + shot->spin_drift * std::pow(c.time, 1.83);
   }
   return rows;
 }
