@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include <cerrno>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,7 +31,7 @@ Full screen:
   -d                  start in the load database browser
   -p                  start in the parameters screen
 
-Outputs (to stdout, nothing is written to any file):
+Outputs (to stdout; only --card --printer writes elsewhere, see --printer):
   --table             the ballistics table as the main screen shows it
                         velocitra --table
   --csv               the rows as CSV with angles in MOA and mil
@@ -40,7 +42,9 @@ Outputs (to stdout, nothing is written to any file):
                         velocitra --card --step 50 --to 600 | lp
   --click SIZE        the card's click: 0.25moa (default), 1/8moa, 0.1mil, ...
                         velocitra --card --click 0.1mil
-  --printer           send the card to the printer instead of stdout
+  --printer           append the card to the printer destination instead of
+                      stdout: printer.txt here, or what VELOCITRA_PRINTER names
+                      (code page 437, CR LF)
                         velocitra --card --printer
   --list FILE         one line per record of a load database
                         velocitra --list velotra.dta
@@ -85,6 +89,9 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
                         velocitra --help
   --version           the program's name and version
                         velocitra --version
+
+Drift + is to the right: a wind at 90 degrees blows from the left, at 0 from
+the target (a head wind, which also lowers the muzzle velocity).
 
 Files in the current folder: start.up (the current load), velotra.dta and
 other *.dta load databases, rifle.dbr (rifle information), default.log (the
@@ -164,6 +171,11 @@ int command_line_main(int argc, char** argv) {
   CommandResult r = run_command_line(argc, argv, today());
   std::fwrite(r.err.data(), 1, r.err.size(), stderr);
   if (std::fwrite(r.out.data(), 1, r.out.size(), stdout) != r.out.size() || std::fflush(stdout) != 0) {
+    // A reader that has seen enough (| head) ends the program as it ends cat.
+    if (errno == EPIPE) {
+      std::signal(SIGPIPE, SIG_DFL);
+      std::raise(SIGPIPE);
+    }
     std::perror("velocitra: cannot write the output");
     return 1;
   }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "load/format_text.h"
+
 namespace {
 
 enum Code {
@@ -112,16 +114,19 @@ std::optional<Click> parse_click(std::string_view text) {
   }
   v = trimmed(v);
   std::optional<double> size;
+  std::string size_text;
   if (auto slash = v.find('/'); slash != std::string_view::npos) {
     auto over = whole_within(v.substr(0, slash), 1, 1000);
     auto under = whole_within(v.substr(slash + 1), 1, 1000);
     if (over && under) size = static_cast<double>(*over) / static_cast<double>(*under);
+    if (size) size_text = std::to_string(*over) + "/" + std::to_string(*under);
   } else {
     size = plain_decimal(v);
+    if (size) size_text = general_text(*size, 4);
   }
   // Finer than a hundredth or coarser than a few minutes is no scope click.
   if (!size || *size < 0.01 || *size > (mil ? 1.5 : 5.0)) return std::nullopt;
-  return Click{*size, mil};
+  return Click{*size, mil, size_text};
 }
 
 std::variant<Options, std::string> parse_options(int argc, char** argv) {

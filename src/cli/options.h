@@ -12,6 +12,7 @@ enum class Output { none, table, csv, json, card, list };
 struct Click {
   double size;  // in its unit, above 0
   bool mil;     // else MOA
+  std::string text;  // the size as given, short: "1/3", "0.25"
 };
 // "0.25moa", "1/4 MOA", "0.1mil", ...; nothing when the text is not a click.
 std::optional<Click> parse_click(std::string_view text);
@@ -27,7 +28,7 @@ struct Options {
   std::vector<std::string> sets;  // FIELD=VALUE, checked when applied
   std::optional<int> step;
   std::optional<int> to;
-  Click click{0.25, false};
+  Click click{0.25, false, "0.25"};
   bool click_given = false;
   bool printer = false;
   bool init = false;  // write the example load as start.up

@@ -1,5 +1,6 @@
 #include "cli/outputs.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -123,10 +124,14 @@ double subtended_mil(double inches, double range_yd) { return std::atan(inches /
 std::string table_output(const Load& load, const std::vector<double>& ranges) {
   std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
   for (const TableRow& row : model_rows(load, ranges)) {
-    std::string line(80, ' ');
+    std::string line;
     for (const RowPiece& piece : table_row_pieces(row)) {
-      size_t at = static_cast<size_t>(piece.column - 1);
-      line.replace(at, std::min(piece.text.size(), line.size() - at), piece.text.substr(0, line.size() - at));
+      // In its column, unless the figure before it ran wider than its
+      // format: then one blank after that one, right-aligned as far as it can.
+      size_t lead = std::min(piece.text.find_first_not_of(' '), piece.text.size());
+      size_t start = std::max(static_cast<size_t>(piece.column - 1) + lead, trim_right(line).size() + 1);
+      line.resize(start, ' ');
+      line += piece.text.substr(lead);
     }
     out += trim_right(line) + "\n";
   }
@@ -234,8 +239,8 @@ std::string card_output(const Load& l, const std::vector<double>& ranges, Click 
     for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);
     out += line + "\n";
   }
-  std::string unit_note = click.mil ? "MIL = 1/1000 rad, 3.6 in at 100 yd" : "MOA = 1/60 deg, 1.047 in at 100 yd";
-  out += card_line("Click " + round_trip(click.size) + " " + unit + "  (" + unit_note + ")  ELEV + is up  " +
+  // At most 19 + 38 + 2 + 10 columns: the date always fits.
+  out += card_line("Click " + click.text + " " + unit + "  ELEV + up  DRIFT + right, wind 90° from left  " +
                    std::string(date));
   return out;
 }

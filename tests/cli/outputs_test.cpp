@@ -96,6 +96,27 @@ TEST_F(CommandLineOutput, TableIsTheMainScreensTable) {
   EXPECT_EQ(words(lines[5])[0], "400");
 }
 
+TEST_F(CommandLineOutput, TableColumnsNeverRunTogether) {
+  LoadTexts slow = example_load();  // a load that has all but stopped by 1000 yd
+  slow.muzzle_velocity = "100";
+  slow.ballistic_coefficient = ".05";
+  slow.bullet_weight = "999";
+  for (const LoadTexts& load : {example_load(), slow}) {
+    write_load_file("start.up", load);
+    for (const char* to : {"3000", "10000"}) {
+      SCOPED_TRACE(load.muzzle_velocity + " fps to " + to);
+      CommandResult r = run_cli({"--table", "--step", "1000", "--to", to});
+      ASSERT_EQ(r.status, 0) << r.err;
+      auto lines = lines_of(r.out);
+      for (size_t i = 1; i < lines.size(); ++i) {
+        auto figures = words(lines[i]);
+        ASSERT_EQ(figures.size(), 7u) << lines[i];
+        for (const std::string& f : figures) number(f);
+      }
+    }
+  }
+}
+
 TEST_F(CommandLineOutput, CsvHoldsTheFiguresAtFullPrecision) {
   write_load_file("start.up", mountain_load());
   CommandResult r = run_cli({"--csv", "--step", "100", "--to", "500"});
@@ -189,8 +210,20 @@ TEST_F(CommandLineOutput, CardComeUpsAndClicksInMoaAndMil) {
     for (const auto& [range, expected] : c.rows) EXPECT_EQ(words(lines[4 + range / 50]), words(expected));
     EXPECT_NE(lines.back().find("2026-12-22"), std::string::npos);
   }
-  auto footer = lines_of(run_cli({"--card", "--click", "1/8moa"}).out).back();
-  EXPECT_EQ(footer.substr(0, 17), "Click 0.125 MOA  ");
+  // The footer names the click as given, short, and keeps the date within
+  // 80 columns whatever the click.
+  const struct {
+    const char* click;
+    const char* footer;
+  } footers[] = {
+      {"1/8moa", "Click 1/8 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"1/3moa", "Click 1/3 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"0.125moa", "Click 0.125 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"0.33333333333moa", "Click 0.3333 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"999/1000mil", "Click 999/1000 MIL  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"0.0125moa", "Click 0.0125 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+  };
+  for (const auto& f : footers) EXPECT_EQ(lines_of(run_cli({"--card", "--click", f.click}).out).back(), f.footer);
 }
 
 TEST_F(CommandLineOutput, CardRowsDefaultAndFillOnePage) {

@@ -209,3 +209,21 @@ TEST(CommandLineE2E, ValuesAndLoadsThatCannotBeUsedAreRefused) {
   EXPECT_EQ(long_file.err, "velocitra: long.up is not a load file: it holds 95 bytes, a load is 94\n");
   std::filesystem::remove_all(dir);
 }
+
+TEST(CommandLineE2E, AReaderThatClosesThePipeEndsItAsItEndsCat) {
+  std::string dir = make_run_folder();
+  // Far more than a pipe holds, so the program is still writing when head ends.
+  std::string command = "cd '" + dir + "' && env -u TERM sh -c '{ timeout 10 " + VELOCITRA_BINARY +
+                        " --csv --step 1 --to 10000 2>err; echo $? >status; } | head -1 >first'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_bytes(dir + "/first").substr(0, 9), "range_yd,");
+  EXPECT_EQ(read_bytes(dir + "/err"), "");
+  EXPECT_EQ(read_bytes(dir + "/status"), "141\n");  // SIGPIPE, as cat ends
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineE2E, TheManualPassesMandocsLint) {
+  if (std::system("command -v mandoc >/dev/null") != 0) GTEST_SKIP() << "mandoc is not installed";
+  std::string manual = std::filesystem::path(VELOCITRA_EXAMPLES).parent_path() / "velocitra.1";
+  EXPECT_EQ(run_command("mandoc -T lint -W warning '" + manual + "' 2>&1"), "");
+}
