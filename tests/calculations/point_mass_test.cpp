@@ -258,6 +258,13 @@ TEST(PointMass, TheSignsOfWindSpinAndTheEarthsTurn) {
   double right = drift_at(p1_load, {.twist = 10, .bullet_length = 1.24}, 1000);
   EXPECT_GT(right, 3);
   EXPECT_EQ(drift_at(p1_load, {.twist = -10, .bullet_length = 1.24}, 1000), -right);
+  // Thinner or warmer air steadies the bullet more: more spin drift for the same time.
+  auto spin_per_second = [](const Texts& t) {
+    auto row = point_mass_rows(load_of(t), DragFunction::g7, {.twist = 10, .bullet_length = 1.24}, {1000})[0];
+    return row.drift / std::pow(row.time, 1.83);
+  };
+  EXPECT_GT(spin_per_second(with_air(p1_load, "59", "22.00", "0", "0")), spin_per_second(p1_load) * 1.05);
+  EXPECT_GT(spin_per_second(with_air(p1_load, "100", "29.92", "0", "0")), spin_per_second(p1_load) * 1.02);
   // Either one alone is not enough for spin drift or for Coriolis.
   EXPECT_EQ(drift_at(p1_load, {.twist = 10}, 1000), 0);
   EXPECT_EQ(drift_at(p1_load, {.latitude = 45}, 1000), 0);
@@ -299,6 +306,14 @@ TEST(PointMass, TheZeroIsMadeLevelInTheZerosAir) {
   EXPECT_GT(home[0].path, 0.5);
   EXPECT_GT(home[1].path, own[1].path + 1);
   EXPECT_NEAR(home[1].time, own[1].time, 1e-4);  // the shot's own air is unchanged
+
+  // Zeroed on a warm day, the powder's velocity then was higher: low on a cold one.
+  Texts cold = with_air(p1_load, "20", "29.92", "0", "0");
+  cold.zero = "300";
+  auto warm_air_only = point_mass_rows(load_of(cold), DragFunction::g7, {.zero_temperature = 80}, {300});
+  auto warm_powder = point_mass_rows(load_of(cold), DragFunction::g7,
+                                     {.mv_temperature = 59, .mv_per_degree = 1.5, .zero_temperature = 80}, {300});
+  EXPECT_LT(warm_powder[0].path, warm_air_only[0].path - 0.5);
 
   // Up or down hill with a level zero, the bullet strikes high.
   for (const char* angle : {"30", "-30"}) {
