@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <cerrno>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +12,10 @@
 #include "cli/outputs.h"
 #include "console/cp437.h"
 #include "load/corrections.h"
+#include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
+#include "load/units.h"
 #include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -50,8 +51,10 @@ Outputs (to stdout; only --card --printer writes elsewhere, see --printer):
                         velocitra --list velotra.dta
 
 Load (start.up in this folder unless given):
-  --load FILE         a file in start.up's format
+  --load FILE         a file in start.up's format, 94 bytes; - reads one
+                      from standard input
                         velocitra --table --load deer.up
+                        velocitra --csv --load - < deer.up
   --db FILE --record N  record N of a load database (1 is the first)
                         velocitra --table --db velotra.dta --record 3
   --set FIELD=VALUE   change one field for this run, checked as the editors
@@ -82,6 +85,13 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
                         velocitra --table --step 100
   --to YD             the last range, 1 to 10000 yards
                         velocitra --csv --step 25 --to 800
+  --ranges LIST       exactly these ranges, comma-separated, 0 to 10000
+                      (a card's above 0), at most 1000 (a card 60)
+                        velocitra --csv --ranges 100,250,412.5
+  --units metric      rows in metres, m/s, joules and centimetres, and
+                      --step, --to and --ranges in metres; the load and
+                      --set stay imperial (--units imperial: the default)
+                        velocitra --card --units metric --step 50 --to 600
 
   --init              write the example load as start.up here, never over one
                         velocitra --init
@@ -127,7 +137,7 @@ bool prints_into_load_file(const Options& options) {
   std::string destination = Printer::configured_destination();
   if (destination[0] == '|') return false;
   if (is_program_file(destination)) return true;
-  return !options.load_file.empty() && file_exists(options.load_file) &&
+  return !options.load_file.empty() && options.load_file != "-" && file_exists(options.load_file) &&
          Printer::is_destination_file(options.load_file);
 }
 
@@ -257,28 +267,40 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 
-  int step = options.step.value_or(load.step_yards);
-  int last = options.to.value_or(10 * std::max(step, 0));
-  if (options.output != Output::card) {
-    std::vector<double> ranges = ranges_from(0, step, last);
-    switch (options.output) {
-      case Output::csv: return {0, csv_output(load, ranges), ""};
-      case Output::json: return {0, json_output(load, ranges), ""};
-      default: return {0, table_output(load, ranges), ""};
-    }
+  const bool metric = options.units == Units::metric;
+  const std::string unit = metric ? " m" : " yd";
+  RowRanges ranges{{}, options.units};
+  if (options.ranges) {
+    ranges.ranges = *options.ranges;
+  } else {
+    double step = options.step ? *options.step : load.step_yards * (metric ? units::metres_per_yard : 1.0);
+    double last = options.to ? *options.to : 10 * std::max(step, 0.0);
+    bool card = options.output == Output::card;
+    if (card && step <= 0)
+      return {1, "", "velocitra: the load's table step is " + std::to_string(load.step_yards) +
+                         ", a card needs 1 yard or more: give --step " + (metric ? "M" : "YD") + "\n"};
+    if (card && last < step)
+      return usage_error("velocitra: --to " + general_text(last, 10) + " is below the step of " +
+                         general_text(step, 10) + unit + ": a card starts at the first step");
+    ranges.ranges = ranges_from(card ? step : 0, step, last);
+    if (card && ranges.ranges.size() > static_cast<size_t>(most_card_rows))
+      return usage_error("velocitra: " + std::to_string(ranges.ranges.size()) + " ranges from " +
+                         general_text(step, 10) + " to " + general_text(last, 10) + unit +
+                         " do not fit on one card of at most 60: give a larger --step or a smaller --to");
   }
-
-  if (step < 1)
-    return {1, "", "velocitra: the load's table step is " + std::to_string(load.step_yards) +
-                       ", a card needs 1 yard or more: give --step YD\n"};
-  if (last < step)
-    return usage_error("velocitra: --to " + std::to_string(last) + " is below the step of " + std::to_string(step) +
-                       " yd: a card starts at the first step");
-  std::vector<double> ranges = ranges_from(step, step, last);
-  if (ranges.size() > static_cast<size_t>(most_card_rows))
-    return usage_error("velocitra: " + std::to_string(ranges.size()) + " ranges from " + std::to_string(step) +
-                       " to " + std::to_string(last) + " yd do not fit on one card of at most 60: give a larger --step "
-                       "or a smaller --to");
+  switch (options.output) {
+    case Output::csv: return {0, csv_output(load, ranges), ""};
+    case Output::json: return {0, json_output(load, ranges), ""};
+    case Output::card: break;
+    default: return {0, table_output(load, ranges), ""};
+  }
+  if (options.ranges) {
+    if (ranges.ranges.size() > static_cast<size_t>(most_card_rows))
+      return usage_error("velocitra: --ranges gives " + std::to_string(ranges.ranges.size()) +
+                         " ranges, which do not fit on one card of at most 60");
+    for (double x : ranges.ranges)
+      if (x <= 0) return usage_error("velocitra: --ranges holds 0: a card's ranges lie beyond the muzzle");
+  }
   std::string card = card_output(load, ranges, options.click, today);
   if (!options.printer) return {0, card, ""};
   if (prints_into_load_file(options))

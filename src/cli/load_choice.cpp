@@ -1,5 +1,7 @@
 #include "cli/load_choice.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,8 +40,26 @@ std::variant<LoadTexts, Failure> startup_file(const std::string& file) {
   return unpack_load(*bytes);
 }
 
+// --load -: one load and nothing more on standard input, which a script
+// redirects; a terminal would only wait for bytes nobody types.
+std::variant<LoadTexts, Failure> load_from_standard_input() {
+  if (::isatty(STDIN_FILENO))
+    return Failure{1, prefix + "--load - reads a load from standard input, which is a terminal: redirect a file "
+                               "(--load - < start.up)"};
+  errno = 0;
+  auto bytes = read_standard_input(load_record_size + 1);
+  if (!bytes) return Failure{1, prefix + "cannot read standard input: " + std::strerror(errno ? errno : EIO)};
+  if (bytes->size() > load_record_size)
+    return Failure{1, prefix + "standard input is not a load file: it holds more than " +
+                          std::to_string(load_record_size) + " bytes, a load is " + std::to_string(load_record_size)};
+  if (bytes->size() < load_record_size)
+    return Failure{1, prefix + holds_bytes("standard input is not a load file", bytes->size())};
+  return unpack_load(*bytes);
+}
+
 // A file named by --load: exactly one load, or some other file.
 std::variant<LoadTexts, Failure> load_file(const std::string& file) {
+  if (file == "-") return load_from_standard_input();
   errno = 0;
   auto bytes = read_part(file, 0, load_record_size + 1);
   if (!bytes) return unreadable("", file);
@@ -86,6 +106,7 @@ std::variant<LoadTexts, Failure> chosen_load(const Options& options) {
 }
 
 std::string load_source(const Options& options) {
+  if (options.load_file == "-") return "standard input";
   if (!options.load_file.empty()) return options.load_file;
   if (!options.db_file.empty()) return "record " + std::to_string(*options.record) + " of " + options.db_file;
   return resolve_name(startup_file_name);

@@ -28,6 +28,8 @@ enum Code {
   printer,
   init,
   model,
+  units,
+  ranges,
 };
 
 const option long_options[] = {
@@ -48,6 +50,8 @@ const option long_options[] = {
     {"printer", no_argument, nullptr, printer},
     {"init", no_argument, nullptr, init},
     {"model", required_argument, nullptr, model},
+    {"units", required_argument, nullptr, units},
+    {"ranges", required_argument, nullptr, ranges},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -129,6 +133,25 @@ std::optional<Click> parse_click(std::string_view text) {
   return Click{*size, mil, size_text};
 }
 
+std::variant<std::vector<double>, std::string> parse_ranges(std::string_view list) {
+  std::vector<double> out;
+  size_t at = 0;
+  for (;;) {
+    size_t comma = list.find(',', at);
+    std::string_view item = trimmed(list.substr(at, comma == std::string_view::npos ? comma : comma - at));
+    std::string number = std::to_string(out.size() + 1);
+    if (item.empty()) return "range " + number + " is empty: give ranges between commas, such as 100,200,300";
+    auto range = plain_decimal(item);
+    if (!range && item[0] == '-') return std::string(item) + " is below 0: ranges run from 0 to 10000";
+    if (!range) return std::string(item) + " is not a range: give plain numbers such as 100 or 412.5";
+    if (*range > most_range) return std::string(item) + " is beyond the farthest range, 10000";
+    if (out.size() == most_listed_ranges) return "more than 1000 ranges: give fewer, or --step and --to for a long table";
+    out.push_back(*range);
+    if (comma == std::string_view::npos) return out;
+    at = comma + 1;
+  }
+}
+
 std::variant<Options, std::string> parse_options(int argc, char** argv) {
   Options o;
   optind = 0;  // a fresh scan, also when called again
@@ -172,12 +195,23 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         break;
       case set: o.sets.emplace_back(arg); break;
       case step:
-        if (auto n = whole_within(arg, 1, most_step_yards)) o.step = static_cast<int>(*n);
-        else error = prefix + "--step " + std::string(arg) + " is not valid: give whole yards from 1 to 1000";
+        if (auto n = whole_within(arg, 1, most_step)) o.step = static_cast<int>(*n);
+        else error = prefix + "--step " + std::string(arg) + " is not valid: give whole yards from 1 to 1000 (metres with --units metric)";
         break;
       case to:
-        if (auto n = whole_within(arg, 1, most_range_yards)) o.to = static_cast<int>(*n);
-        else error = prefix + "--to " + std::string(arg) + " is not valid: give whole yards from 1 to 10000";
+        if (auto n = whole_within(arg, 1, most_range)) o.to = static_cast<int>(*n);
+        else error = prefix + "--to " + std::string(arg) + " is not valid: give whole yards from 1 to 10000 (metres with --units metric)";
+        break;
+      case ranges: {
+        auto list = parse_ranges(arg);
+        if (auto* v = std::get_if<std::vector<double>>(&list)) o.ranges = *v;
+        else error = prefix + "--ranges: " + std::get<std::string>(list);
+        break;
+      }
+      case units:
+        if (arg == "metric") o.units = Units::metric;
+        else if (arg == "imperial") o.units = Units::imperial;
+        else error = prefix + "--units " + std::string(arg) + " is not valid: give metric or imperial";
         break;
       case click:
         if (auto k = parse_click(arg)) {
@@ -216,9 +250,13 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   if (!o.load_file.empty() && !o.db_file.empty()) return prefix + "--load and --db cannot be combined: choose one load";
   if (!o.db_file.empty() && !o.record) return prefix + "--db needs --record N, the record's number in the database";
   if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
-  if (o.output == Output::list &&
-      (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to || o.model))
-    return prefix + "--list prints a database as it is: --load, --db, --set, --step, --to and --model do not apply";
+  if (o.output == Output::list && (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to ||
+                                   o.model || o.ranges || o.units != Units::imperial))
+    return prefix +
+           "--list prints a database as it is: --load, --db, --set, --step, --to, --ranges, --units and --model do not "
+           "apply";
+  if (o.ranges && (o.step || o.to))
+    return prefix + "--ranges and " + (o.step ? "--step" : "--to") + " cannot be combined: --ranges gives every range";
   if (o.output != Output::card && (o.click_given || o.printer))
     return prefix + (o.printer ? "--printer" : "--click") + std::string(" applies to --card only");
   return o;

@@ -8,6 +8,9 @@
 #include <vector>
 
 enum class Output { none, table, csv, json, card, list };
+// The units of the rows: yards, ft/s, ft-lb, inches; or metres, m/s, joules,
+// centimetres. The load's own texts are imperial either way.
+enum class Units { imperial, metric };
 
 struct Click {
   double size;  // in its unit, above 0
@@ -26,8 +29,11 @@ struct Options {
   std::optional<long long> record;
   std::string list_file;
   std::vector<std::string> sets;  // FIELD=VALUE, checked when applied
+  Units units = Units::imperial;
+  // In the units above.
   std::optional<int> step;
   std::optional<int> to;
+  std::optional<std::vector<double>> ranges;  // exactly these, in the order given
   Click click{0.25, false, "0.25"};
   bool click_given = false;
   bool printer = false;
@@ -35,8 +41,13 @@ struct Options {
   std::optional<std::string> model;  // as given, judged when the run starts
 };
 
-inline constexpr int most_step_yards = 1000;
-inline constexpr int most_range_yards = 10000;
+inline constexpr int most_step = 1000;
+inline constexpr int most_range = 10000;
+inline constexpr size_t most_listed_ranges = 1000;
+
+// "0,100,412.5": plain decimals from 0 to most_range, comma-separated,
+// blanks allowed around each; the message of what is wrong otherwise.
+std::variant<std::vector<double>, std::string> parse_ranges(std::string_view list);
 
 // The options, or the one-line message of a usage error.
 std::variant<Options, std::string> parse_options(int argc, char** argv);

@@ -84,14 +84,50 @@ Angles angles_of(const TableRow& r) {
           subtended_mil(r.drift, r.range)};
 }
 
-constexpr std::array<const char*, 11> columns = {"range_yd", "velocity_fps", "energy_ftlb", "time_s",
-                                                  "drop_in",  "path_in",      "drift_in",    "path_moa",
-                                                  "path_mil", "drift_moa",    "drift_mil"};
+using Columns = std::array<const char*, 11>;
+constexpr Columns imperial_columns = {"range_yd", "velocity_fps", "energy_ftlb", "time_s",    "drop_in",  "path_in",
+                                      "drift_in", "path_moa",     "path_mil",    "drift_moa", "drift_mil"};
+constexpr Columns metric_columns = {"range_m",  "velocity_mps", "energy_j", "time_s",    "drop_cm",  "path_cm",
+                                    "drift_cm", "path_moa",     "path_mil", "drift_moa", "drift_mil"};
+const Columns& columns_of(Units units) { return units == Units::metric ? metric_columns : imperial_columns; }
 
-// The row's values in the order of columns; the angles are left out at the muzzle.
-std::array<double, 11> row_values(const TableRow& r) {
-  Angles a = r.range > 0 ? angles_of(r) : Angles{NAN, NAN, NAN, NAN};
-  return {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift,
+double yards_of(double range, Units units) { return units == Units::metric ? range / units::metres_per_yard : range; }
+
+// A row as the model gives it (yards, ft/s, ft-lb, inches) and as the output
+// shows it: in its units, at its range as given.
+struct OutputRow {
+  TableRow row;
+  TableRow shown;
+};
+
+// Every output's rows, from the one list of ranges.
+std::vector<OutputRow> output_rows(const Load& load, const RowRanges& ranges) {
+  std::vector<double> yards;
+  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
+  std::vector<TableRow> rows = model_rows(load, yards);
+  std::vector<OutputRow> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TableRow& r = rows[i];
+    TableRow shown = r;
+    shown.range = ranges.ranges[i];
+    if (ranges.units == Units::metric) {
+      shown.velocity = r.velocity * units::metres_per_foot;
+      shown.energy = r.energy * units::joules_per_foot_pound;
+      shown.drop = r.drop * units::centimetres_per_inch;
+      shown.path = r.path * units::centimetres_per_inch;
+      shown.drift = r.drift * units::centimetres_per_inch;
+    }
+    out.push_back({r, shown});
+  }
+  return out;
+}
+
+// The row's values in the order of the columns; the angles are left out at
+// the muzzle.
+std::array<double, 11> row_values(const OutputRow& o) {
+  Angles a = o.row.range > 0 ? angles_of(o.row) : Angles{NAN, NAN, NAN, NAN};
+  const TableRow& s = o.shown;
+  return {s.range, s.velocity, s.energy, s.time, s.drop, s.path, s.drift,
           a.path_moa, a.path_mil, a.drift_moa, a.drift_mil};
 }
 
@@ -108,10 +144,12 @@ std::string clicks_text(double angle, double click) {
 
 }  // namespace
 
-std::vector<double> ranges_from(int first, int step, int last) {
-  if (step < 1) return {static_cast<double>(first)};
+std::vector<double> ranges_from(double first, double step, double last) {
+  if (!(step > 0)) return {first};
   std::vector<double> ranges;
-  for (long x = first; x <= last; x += step) ranges.push_back(static_cast<double>(x));
+  // Multiples, not a running sum, so that a step in metres lands on last.
+  for (long k = 0; first + static_cast<double>(k) * step <= last; ++k)
+    ranges.push_back(first + static_cast<double>(k) * step);
   return ranges;
 }
 
@@ -121,11 +159,11 @@ double subtended_moa(double inches, double range_yd) {
 
 double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
 
-std::string table_output(const Load& load, const std::vector<double>& ranges) {
+std::string table_output(const Load& load, const RowRanges& ranges) {
   std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
-  for (const TableRow& row : model_rows(load, ranges)) {
+  for (const OutputRow& o : output_rows(load, ranges)) {
     std::string line;
-    for (const RowPiece& piece : table_row_pieces(row)) {
+    for (const RowPiece& piece : table_row_pieces(o.shown)) {
       // In its column, unless the figure before it ran wider than its
       // format: then one blank after that one, right-aligned as far as it can.
       size_t lead = std::min(piece.text.find_first_not_of(' '), piece.text.size());
@@ -138,20 +176,22 @@ std::string table_output(const Load& load, const std::vector<double>& ranges) {
   return out;
 }
 
-std::string csv_output(const Load& load, const std::vector<double>& ranges) {
+std::string csv_output(const Load& load, const RowRanges& ranges) {
   std::string out;
-  for (const char* name : columns) out += std::string(out.empty() ? "" : ",") + name;
+  for (const char* name : columns_of(ranges.units)) out += std::string(out.empty() ? "" : ",") + name;
   out += "\n";
-  for (const TableRow& row : model_rows(load, ranges)) {
-    auto values = row_values(row);
+  for (const OutputRow& o : output_rows(load, ranges)) {
+    auto values = row_values(o);
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
     out += "\n";
   }
   return out;
 }
 
-std::string json_output(const Load& load, const std::vector<double>& ranges) {
-  std::vector<TableRow> rows = model_rows(load, ranges);
+std::string json_output(const Load& load, const RowRanges& ranges) {
+  std::vector<OutputRow> rows = output_rows(load, ranges);
+  const bool metric = ranges.units == Units::metric;
+  const Columns& columns = columns_of(ranges.units);
   std::string out = "{\n  \"load\": {";
   for (const LoadField& f : load_fields) {  // in the record's order
     out += f.offset ? ",\n    " : "\n    ";
@@ -169,9 +209,12 @@ std::string json_output(const Load& load, const std::vector<double>& ranges) {
     out += given + "},\n";
     zero_drop = model_drop_at(load, load.zero_range_yd);
   }
-  out += "  \"corrected_velocity_fps\": " + json_number(model_muzzle_velocity(load)) + ",\n";
-  out += "  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
-  out += "  \"zero_drop_in\": " + json_number(zero_drop) + ",\n";
+  out += metric ? "  \"corrected_velocity_mps\": " + json_number(model_muzzle_velocity(load) * units::metres_per_foot)
+                : "  \"corrected_velocity_fps\": " + json_number(model_muzzle_velocity(load));
+  out += ",\n  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
+  out += metric ? "  \"zero_drop_cm\": " + json_number(zero_drop * units::centimetres_per_inch)
+                : "  \"zero_drop_in\": " + json_number(zero_drop);
+  out += ",\n";
   out += "  \"rows\": [";
   for (size_t r = 0; r < rows.size(); ++r) {
     auto values = row_values(rows[r]);
@@ -180,12 +223,13 @@ std::string json_output(const Load& load, const std::vector<double>& ranges) {
       out += std::string(i ? ", " : "") + "\"" + columns[i] + "\": " + json_number(values[i]);
     out += "}";
   }
-  out += ranges.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }
 
-std::string card_output(const Load& l, const std::vector<double>& ranges, Click click, std::string_view date) {
-  std::vector<TableRow> rows = model_rows(l, ranges);
+std::string card_output(const Load& l, const RowRanges& ranges, Click click, std::string_view date) {
+  std::vector<OutputRow> rows = output_rows(l, ranges);
+  const bool metric = ranges.units == Units::metric;
   const char* unit = click.mil ? "MIL" : "MOA";
   int decimals = click.mil ? 2 : 1;
   std::string out;
@@ -209,9 +253,16 @@ std::string card_output(const Load& l, const std::vector<double>& ranges, Click 
     size_t width;
   };
   const std::string angle_unit = std::string("(") + unit + ")";
-  const Column card_columns[] = {{"RANGE", "(yd)", 6},   {"PATH", "(in)", 8},  {"ELEV", angle_unit, 8},
-                                 {"CLICKS", "", 8},      {"DRIFT", "(in)", 8}, {"WIND", angle_unit, 8},
-                                 {"CLICKS", "", 8},      {"VELOC", "(fps)", 8}, {"ENERGY", "(ft-lb)", 9},
+  const char* height = metric ? "(cm)" : "(in)";
+  const Column card_columns[] = {{"RANGE", metric ? "(m)" : "(yd)", 6},
+                                 {"PATH", height, 8},
+                                 {"ELEV", angle_unit, 8},
+                                 {"CLICKS", "", 8},
+                                 {"DRIFT", height, 8},
+                                 {"WIND", angle_unit, 8},
+                                 {"CLICKS", "", 8},
+                                 {"VELOC", metric ? "(m/s)" : "(fps)", 8},
+                                 {"ENERGY", metric ? "(J)" : "(ft-lb)", 9},
                                  {"TOF", "(s)", 7}};
   std::string names, units;
   for (const Column& c : card_columns) {
@@ -220,20 +271,22 @@ std::string card_output(const Load& l, const std::vector<double>& ranges, Click 
   }
   out += trim_right(names) + "\n" + trim_right(units) + "\n";
 
-  for (const TableRow& r : rows) {
+  for (const OutputRow& o : rows) {
+    const TableRow& r = o.row;
     double x = r.range;
     double path = shown_path(r.path);
     double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
     double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);
-    const std::string fields[] = {fixed(x, 0),
-                                  fixed(path, 1),
+    const double inch = metric ? units::centimetres_per_inch : 1;
+    const std::string fields[] = {fixed(o.shown.range, 0),
+                                  fixed(path * inch, 1),
                                   fixed(elevation, decimals),
                                   clicks_text(elevation, click.size),
-                                  fixed(r.drift, 1),
+                                  fixed(o.shown.drift, 1),
                                   fixed(wind, decimals),
                                   clicks_text(wind, click.size),
-                                  fixed(r.velocity, 0),
-                                  fixed(r.energy, 0),
+                                  fixed(o.shown.velocity, 0),
+                                  fixed(o.shown.energy, 0),
                                   fixed(r.time, 3)};
     std::string line;
     for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);

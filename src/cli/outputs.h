@@ -8,9 +8,15 @@
 #include "cli/options.h"
 #include "load/load_record.h"
 
-// Ranges first, first + step, ... not beyond last. A step below 1 yard (only
-// a file can hold one) gives the first range alone.
-std::vector<double> ranges_from(int first, int step, int last);
+// Ranges first, first + step, ... not beyond last. A step of 0 or below
+// (only a file can hold one) gives the first range alone.
+std::vector<double> ranges_from(double first, double step, double last);
+
+// The ranges of the rows, in the output's units: yards, or metres.
+struct RowRanges {
+  std::vector<double> ranges;
+  Units units = Units::imperial;
+};
 
 // The angle that a height subtends at a range, with the height's sign. MOA
 // are sixtieths of a degree, mils thousandths of a radian.
@@ -18,13 +24,13 @@ double subtended_moa(double inches, double range_yd);
 double subtended_mil(double inches, double range_yd);
 
 // The main screen's header and rows, blanks at the ends removed.
-std::string table_output(const Load& load, const std::vector<double>& ranges);
-std::string csv_output(const Load& load, const std::vector<double>& ranges);
-std::string json_output(const Load& load, const std::vector<double>& ranges);
+std::string table_output(const Load& load, const RowRanges& ranges);
+std::string csv_output(const Load& load, const RowRanges& ranges);
+std::string json_output(const Load& load, const RowRanges& ranges);
 
 inline constexpr int most_card_rows = 60;
 // The range card: UTF-8, 80 columns, LF line ends.
-std::string card_output(const Load& load, const std::vector<double>& ranges, Click click, std::string_view date);
+std::string card_output(const Load& load, const RowRanges& ranges, Click click, std::string_view date);
 
 struct ListedRecord {
   long long number;

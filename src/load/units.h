@@ -22,6 +22,12 @@ inline constexpr double moa_per_inch_per_yard = 95.493;
 inline constexpr double feet_per_yard = 3;
 inline constexpr double inches_per_foot = 12;
 
+// Metric output, by the exact definitions of the yard and the pound.
+inline constexpr double metres_per_yard = 0.9144;
+inline constexpr double metres_per_foot = 0.3048;
+inline constexpr double centimetres_per_inch = 2.54;
+inline constexpr double joules_per_foot_pound = 1.3558179483314004;
+
 // The exponential drag model: a constant per foot, divided by the
 // ballistic coefficient, chosen by the velocity (exactly the threshold takes
 // the slower constant).

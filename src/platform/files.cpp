@@ -154,6 +154,20 @@ std::optional<std::string> read_part(const std::string& path, long long offset, 
   return bytes;
 }
 
+std::optional<std::string> read_standard_input(size_t length) {
+  std::string bytes(length, '\0');
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::read(STDIN_FILENO, bytes.data() + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 long long file_size(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return -1;

@@ -29,6 +29,9 @@ std::optional<std::string> read_whole_file(const std::string& path);
 struct FileStamp;
 std::optional<std::string> read_part(const std::string& path, long long offset, size_t length,
                                      FileStamp* stamp = nullptr);
+// Up to length bytes of standard input, read until its end; nothing on a
+// read error (errno set).
+std::optional<std::string> read_standard_input(size_t length);
 // Size in bytes, or -1 when the file does not exist.
 long long file_size(const std::string& path);
 bool file_exists(const std::string& path);

@@ -62,10 +62,11 @@ TEST(CommandLineOptions, HelpAndVersionPrintWithoutTouchingAFile) {
 TEST(CommandLineOptions, BadUsageIsOneLineOnStderrWithStatusTwo) {
   TempDir dir;
   write_load_file("start.up", example_load());
-  const struct {
+  struct Case {
     std::vector<std::string> args;
     const char* message;
-  } cases[] = {
+  };
+  const Case cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--bogus=1", "--table"}, "unknown option --bogus"},
       {{"--table=x"}, "--table takes no value"},
@@ -97,8 +98,30 @@ TEST(CommandLineOptions, BadUsageIsOneLineOnStderrWithStatusTwo) {
       {{"--list", "velotra.dta", "--set", "temperature=40"}, "--list prints a database as it is"},
       {{"--card", "--step", "10", "--to", "610"}, "61 ranges from 10 to 610 yd do not fit on one card"},
       {{"--card", "--step", "100", "--to", "50"}, "--to 50 is below the step of 100 yd"},
+      {{"--card", "--units", "metric", "--step", "10", "--to", "610"}, "61 ranges from 10 to 610 m do not fit"},
+      {{"--table", "--units", "feet"}, "--units feet is not valid: give metric or imperial"},
+      {{"--table", "--units"}, "--units needs a value"},
+      {{"--list", "velotra.dta", "--units", "metric"}, "--list prints a database as it is"},
+      {{"--csv", "--ranges", "100,,200"}, "--ranges: range 2 is empty"},
+      {{"--csv", "--ranges", "100,"}, "--ranges: range 2 is empty"},
+      {{"--csv", "--ranges", ""}, "--ranges: range 1 is empty"},
+      {{"--csv", "--ranges", "100,-50"}, "--ranges: -50 is below 0"},
+      {{"--csv", "--ranges", "100yd"}, "--ranges: 100yd is not a range"},
+      {{"--csv", "--ranges", "1e3"}, "--ranges: 1e3 is not a range"},
+      {{"--csv", "--ranges", "."}, "--ranges: . is not a range"},
+      {{"--csv", "--ranges", "100;200"}, "--ranges: 100;200 is not a range"},
+      {{"--csv", "--ranges", "10000.5"}, "--ranges: 10000.5 is beyond the farthest range, 10000"},
+      {{"--csv", "--ranges", "100", "--step", "50"}, "--ranges and --step cannot be combined"},
+      {{"--csv", "--to", "500", "--ranges", "100"}, "--ranges and --to cannot be combined"},
+      {{"--card", "--ranges", "0,100"}, "--ranges holds 0: a card's ranges lie beyond the muzzle"},
   };
-  for (const auto& c : cases) {
+  std::string many, card_full;
+  for (int i = 0; i <= 1000; ++i) many += (i ? "," : "") + std::to_string(i);
+  for (int i = 1; i <= 61; ++i) card_full += (i > 1 ? "," : "") + std::to_string(i);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({{"--csv", "--ranges", many}, "--ranges: more than 1000 ranges: give fewer, or --step and --to"});
+  all.push_back({{"--card", "--ranges", card_full}, "--ranges gives 61 ranges, which do not fit on one card"});
+  for (const auto& c : all) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     CommandResult r = run_cli(c.args);
     EXPECT_EQ(r.status, 2);

@@ -168,6 +168,77 @@ TEST_F(CommandLineOutput, JsonHoldsTheLoadItsCorrectionsAndTheRows) {
   }
 }
 
+TEST_F(CommandLineOutput, MetricRowsAreTheImperialRowsConverted) {
+  write_load_file("start.up", mountain_load());
+  // 91.44, 274.32 and 457.2 m are the 100, 300 and 500 yd of mountain_rows.
+  const std::vector<std::string> metres = {"--units", "metric", "--ranges", "91.44,274.32,457.2"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), metres.begin(), metres.end());
+    CommandResult r = run_cli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const double factors[] = {1, 0.3048, 1.3558179483314004, 1, 2.54, 2.54, 2.54};
+  auto csv = lines_of(with({"--csv"}));
+  ASSERT_EQ(csv.size(), 4u);
+  EXPECT_EQ(csv[0], "range_m,velocity_mps,energy_j,time_s,drop_cm,path_cm,drift_cm,path_moa,path_mil,drift_moa,drift_mil");
+  std::string json = with({"--json"});
+  expect_close(number(json_value(json, "corrected_velocity_mps")), 2999.626743381018 * 0.3048);
+  expect_close(number(json_value(json, "zero_drop_cm")), -8.32959110672603 * 2.54);
+  EXPECT_EQ(json_value(json, "altitude"), "\"5500\"");  // the load's texts stay as they are
+  const char* keys[] = {"range_m", "velocity_mps", "energy_j", "time_s", "drop_cm", "path_cm", "drift_cm"};
+  const char* given[] = {"91.44", "274.32", "457.2"};
+  size_t row = 0;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(mountain_rows[i][0]);
+    auto f = fields_of(csv[1 + i]);
+    EXPECT_EQ(f[0], given[i]);
+    row = json.find("{\"range_m\"", row + 1);
+    for (int c = 1; c < 7; ++c) {
+      expect_close(number(f[c]), mountain_rows[i][c] * factors[c]);
+      expect_close(number(json_value(json, keys[c], row)), mountain_rows[i][c] * factors[c]);
+    }
+    for (int c = 0; c < 4; ++c) expect_close(number(f[7 + c]), mountain_angles[i][c]);
+  }
+  // Table and card: the same formats, the range shown whole.
+  auto table = lines_of(with({"--table"}));
+  EXPECT_EQ(words(table[1]), (std::vector<std::string>{"91", "860", "3117", "0.103", "-5.11", "3.61", "0.98"}));
+  auto card = lines_of(with({"--card"}));
+  ASSERT_EQ(card.size(), 5u + 3u + 1u);
+  EXPECT_EQ(card[2], "Alt 5500 ft  70°F  Station pressure 24.5 inHg  Wind 10 mph at 45°  Hill 15°");
+  EXPECT_EQ(words(card[4]), (std::vector<std::string>{"(m)", "(cm)", "(MOA)", "(cm)", "(MOA)", "(m/s)", "(J)", "(s)"}));
+  EXPECT_EQ(words(card[5]), words("91 3.6 -1.4 -5 1.0 0.4 1 860 3117 0.103"));
+
+  // --step and --to in metres; without --step the load's step is yards.
+  write_load_file("start.up", example_load());
+  auto stepped = lines_of(run_cli({"--csv", "--units", "metric", "--step", "100", "--to", "300"}).out);
+  ASSERT_EQ(stepped.size(), 5u);
+  EXPECT_EQ(fields_of(stepped[4])[0], "300");
+  auto own_step = lines_of(run_cli({"--csv", "--units", "metric"}).out);
+  ASSERT_EQ(own_step.size(), 12u);
+  EXPECT_EQ(fields_of(own_step[2])[0], "22.86");
+  EXPECT_EQ(fields_of(own_step[11])[0], "228.6");
+  EXPECT_EQ(run_cli({"--csv", "--units", "imperial"}).out, run_cli({"--csv"}).out);
+}
+
+TEST_F(CommandLineOutput, RangesListedAreTheRowsOfEveryOutput) {
+  write_load_file("start.up", mountain_load());
+  auto csv = lines_of(run_cli({"--csv", "--ranges", "500, 100,300,100"}).out);
+  ASSERT_EQ(csv.size(), 5u);  // in the order given, twice if given twice
+  const int order[] = {2, 0, 1, 0};
+  for (int i = 0; i < 4; ++i) expect_close(number(fields_of(csv[1 + i])[1]), mountain_rows[order[i]][1]);
+  // Every output takes the list as it is.
+  EXPECT_EQ(lines_of(run_cli({"--csv", "--ranges", "0,412.5"}).out)[2].substr(0, 6), "412.5,");
+  EXPECT_EQ(words(lines_of(run_cli({"--table", "--ranges", "0,412.5"}).out)[2])[0], "412");
+  std::string json = run_cli({"--json", "--ranges", "250"}).out;
+  EXPECT_EQ(json_value(json, "range_yd"), "250");
+  EXPECT_EQ(json.find("range_yd", json.find("range_yd") + 1), std::string::npos);
+  auto card = lines_of(run_cli({"--card", "--ranges", "300,100"}).out);
+  ASSERT_EQ(card.size(), 5u + 2u + 1u);
+  EXPECT_EQ(words(card[5])[0], "300");
+  EXPECT_EQ(words(card[6])[0], "100");
+}
+
 TEST_F(CommandLineOutput, CardComeUpsAndClicksInMoaAndMil) {
   write_load_file("start.up", mountain_load());
   // RANGE PATH ELEV CLICKS DRIFT WIND CLICKS VELOC ENERGY TOF. Clicks are the

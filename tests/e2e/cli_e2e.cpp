@@ -17,9 +17,10 @@ struct ShellRun {
   std::string err;
 };
 
-ShellRun run_in(const std::string& dir, const std::string& args, const std::string& env = "") {
+ShellRun run_in(const std::string& dir, const std::string& args, const std::string& env = "",
+                const std::string& input = "/dev/null") {
   std::string command = "cd '" + dir + "' && env -u TERM " + env + " timeout 10 " + VELOCITRA_BINARY + " " + args +
-                        " </dev/null >cli.out 2>cli.err";
+                        " <" + input + " >cli.out 2>cli.err";
   int rc = std::system(command.c_str());
   ShellRun r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -226,4 +227,43 @@ TEST(CommandLineE2E, TheManualPassesMandocsLint) {
   if (std::system("command -v mandoc >/dev/null") != 0) GTEST_SKIP() << "mandoc is not installed";
   std::string manual = std::filesystem::path(VELOCITRA_EXAMPLES).parent_path() / "velocitra.1";
   EXPECT_EQ(run_command("mandoc -T lint -W warning '" + manual + "' 2>&1"), "");
+}
+
+TEST(CommandLineE2E, ALoadOnStandardInputMetricRowsAndRangesOfOnesOwn) {
+  std::string dir = make_run_folder();
+  ShellRun piped = run_in(dir, "--csv --load -", "", "start.up");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, run_in(dir, "--csv").out);
+
+  write_bytes(dir + "/long.up", read_bytes(dir + "/start.up") + "more");
+  const struct {
+    const char* input;
+    const char* says;
+  } refused[] = {
+      {"/dev/null", "velocitra: standard input is not a load file: it holds 0 bytes, a load is 94\n"},
+      {"long.up", "velocitra: standard input is not a load file: it holds more than 94 bytes, a load is 94\n"},
+  };
+  for (const auto& r : refused) {
+    ShellRun run = run_in(dir, "--table --load -", "", r.input);
+    EXPECT_EQ(run.status, 1) << r.input;
+    EXPECT_EQ(run.out, "") << r.input;
+    EXPECT_EQ(run.err, r.says);
+  }
+
+  // Through pipes, as a script has it.
+  std::string first = run_command("cd '" + dir + "' && cat start.up | timeout 10 " + VELOCITRA_BINARY +
+                                  " --csv --load - --units metric --ranges 100,412.5 | head -2");
+  EXPECT_EQ(first, "range_m,velocity_mps,energy_j,time_s,drop_cm,path_cm,drift_cm,path_moa,path_mil,drift_moa,"
+                   "drift_mil\n100,784.2326056274511,2988.9552224067,0.121842170631599,-7.058706553568403,"
+                   "-0.2822264400185911,0,-0.0970223032546441,-0.02822264399436583,0,0\n");
+  ShellRun card = run_in(dir, "--card --units metric --ranges 100,200,300");
+  EXPECT_EQ(card.status, 0) << card.err;
+  EXPECT_EQ(lines_of(card.out).size(), 5u + 3u + 1u);
+
+  // A terminal on standard input is refused at once, not waited on.
+  TmuxSession t(dir, "--csv --load -", "", "tmux-256color", "echo status $?; sleep 5");
+  EXPECT_TRUE(t.wait_for("status 1"));
+  EXPECT_NE(t.capture().find("--load - reads a load from standard input, which is a terminal"), std::string::npos)
+      << t.capture();
+  std::filesystem::remove_all(dir);
 }
