@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/model_choice.h"
 #include "platform/curses_terminal.h"
+#include "platform/files.h"
 #include "console/console.h"
 #include "program/main_menu.h"
 #include "platform/program_exit.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // Write errors (a full disk, a closed printer pipe) are reported, not fatal.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  remove_stray_temp_files(".");
   if (is_command_line(argc, argv)) return command_line_main(argc, argv);
   FullScreenStart start = start_full_screen_model(argc, argv);
   if (start.failure) {

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
@@ -26,6 +28,30 @@ bool is_plain_file(const std::string& path) { return file_exists(path) && not_pl
 std::string reason_of(int error) { return std::strerror(error ? error : EIO); }
 
 RemovalResult failure(int error) { return {RemovalResult::failed, reason_of(error)}; }
+RemovalResult no_backup(int error) { return {RemovalResult::no_backup, reason_of(error)}; }
+
+// The path with every link and dot resolved, to tell whether two names are
+// one; the path as it is when that cannot be had.
+std::string real_path(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+// Why bdata.bak may not take the copy of the database at target; empty when
+// it may.
+std::string backup_refusal(const std::string& backup, const std::string& target) {
+  struct stat st{};
+  if (::lstat(backup.c_str(), &st) != 0) return errno == ENOENT ? std::string() : reason_of(errno);
+  if (S_ISLNK(st.st_mode)) return "It is a symbolic link";
+  if (std::string what = not_plain_file(backup); !what.empty()) return "It is " + what;
+  // The database reached through a link named bdata.bak.
+  if (real_path(backup) == real_path(target)) return "It is the database itself";
+  if (!may_change(backup, st)) return reason_of(errno);
+  return {};
+}
 
 // Whether the record at a position is still the one the page showed; true
 // for a position off the page (0 and below on a later page), which the
@@ -101,14 +127,16 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
   return result;
 }
 
-bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason) {
+bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason,
+                 const Progress& progress) {
   errno = 0;
-  if (append_record(file_name, database_record_bytes(texts))) return true;
+  if (append_record(file_name, database_record_bytes(texts), progress)) return true;
   if (reason) *reason = reason_of(errno);
   return false;
 }
 
-RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown) {
+RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown,
+                            const Progress& progress) {
   if (!is_plain_file(file_name)) return {};
   // A database reached through a symbolic link is rewritten where it lives;
   // the link stays.
@@ -124,11 +152,19 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
   if (shown && !still_shown(*file, position, *shown)) return changed;
   if (!may_change(target, st)) return failure(errno);
 
+  const std::string backup = resolve_name(backup_file_name);
+  if (std::string why = backup_refusal(backup, target); !why.empty()) return {RemovalResult::no_backup, why};
+  // A second name costs neither time nor space, and the file it names is
+  // never written again: the new database is another file.
+  std::optional<TempFile> copy = TempFile::link_to(file->fd(), folder_of(backup));
+  const bool copying = !copy;
+  if (copying) {
+    auto made = TempFile::create(folder_of(backup));
+    if (!made) return no_backup(errno);
+    copy.emplace(std::move(*made));
+  }
   auto kept = TempFile::create(folder_of(target));
   if (!kept) return failure(errno);
-  // The copy is a convenience: when it cannot be made the deletion goes on.
-  const std::string backup = link_target(resolve_name(backup_file_name));
-  auto copy = TempFile::create(folder_of(backup));
 
   const long long whole = count * record_bytes;
   const long long gone_from = (position - 1) * record_bytes;
@@ -139,7 +175,7 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
     ssize_t n = ::pread(file->fd(), block.data(), want, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return failure(n == 0 ? EIO : errno);
-    if (copy && !copy->write(block.data(), static_cast<size_t>(n))) copy.reset();
+    if (copying && !copy->write(block.data(), static_cast<size_t>(n))) return no_backup(errno);
     // The whole records of this block, less the one removed.
     const long long end = std::min(at + n, whole);
     auto keep = [&](long long from, long long to) {
@@ -147,9 +183,12 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
     };
     if (!keep(at, std::min(end, gone_from)) || !keep(std::max(at, gone_to), end)) return failure(errno);
     at += n;
+    if (progress) progress(at, st.st_size);
   }
+  // A full disk shows here at the latest, before bdata.bak is touched.
+  if (!kept->flush()) return failure(errno);
+  if (!copy->put_in_place(backup)) return no_backup(errno);
   if (!kept->put_in_place(target)) return failure(errno);
-  if (copy) copy->put_in_place(backup);
   return {RemovalResult::removed, {}};
 }
 

@@ -70,20 +70,27 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
 // Appends the texts as a new record at the end of the file (created when
 // needed); an incomplete record at the end is dropped first. Whole record or
 // nothing. On failure the system's reason is given.
-bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr);
+bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr,
+                 const Progress& progress = {});
 
 struct RemovalResult {
-  // changed: the file is no longer what the page shown was read from.
-  enum Outcome { removed, no_record, failed, changed } outcome = no_record;
-  std::string reason;  // the system's description when failed
+  // changed: the file is no longer what the page shown was read from;
+  // no_backup: bdata.bak could not take the copy, so nothing was deleted.
+  enum Outcome { removed, no_record, failed, changed, no_backup } outcome = no_record;
+  std::string reason;  // the system's description when failed, why when no_backup
 };
-// Removes the record at a 1-based position under the file's lock. The kept
-// records and a copy of the whole file go to two unnamed temporary files; the
-// first is renamed over the database, and only then the copy over bdata.bak.
-// With shown, the file must still be the one that page was read from. On
-// failure or refusal no file changes; a position that addresses no record
-// changes no file. Memory stays the same whatever the size of the file.
-RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown = nullptr);
+// Removes the record at a 1-based position under the file's lock. First
+// bdata.bak becomes the whole file as it was, flushed to disk with its
+// folder: a second name for the file where the file system allows one,
+// else a copy. Only then are the kept records, written meanwhile to an
+// unnamed temporary file, renamed over the database. A bdata.bak that is a
+// symbolic link, not a plain file, the database itself or not writable
+// refuses the deletion. With shown, the file must still be the one that
+// page was read from. On failure or refusal the database is unchanged; a
+// position that addresses no record changes no file. Memory stays the same
+// whatever the size of the file; progress is told as the file is read.
+RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown = nullptr,
+                            const Progress& progress = {});
 
 struct DatabaseFile {
   std::string name;  // as the file system gives it

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -231,6 +233,39 @@ LockedFile::~LockedFile() {
 
 // ---- TempFile
 
+namespace {
+
+constexpr const char* temp_prefix = ".velotra-";
+constexpr const char* temp_suffix = ".tmp";
+
+// Makes the name's directory entry, the new name or the removed one, last
+// through a power cut. A folder that cannot be flushed (some file systems
+// refuse it) is no reason to undo a rename already made.
+void flush_folder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  int error = errno;
+  if (::fsync(fd) != 0) errno = error;
+  ::close(fd);
+}
+
+// A new name for the file behind an open descriptor.
+std::optional<std::string> name_open_file(int fd, const std::string& folder) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  static unsigned counter = 0;
+  for (int attempt = 0;; ++attempt) {
+    std::string name = temp_file_name(folder, std::to_string(++counter));
+    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+    if (errno != EEXIST || attempt > 100) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string temp_file_name(const std::string& folder, const std::string& part) {
+  return folder + "/" + temp_prefix + std::to_string(::getpid()) + "-" + part + temp_suffix;
+}
+
 std::optional<TempFile> TempFile::create(const std::string& folder) {
   // Unnamed where the system can give it a name later; else a unique name.
   if (::access("/proc/self/fd", X_OK) == 0) {
@@ -238,10 +273,17 @@ std::optional<TempFile> TempFile::create(const std::string& folder) {
     if (fd >= 0) return TempFile(fd, folder, {});
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return std::nullopt;
   }
-  std::string name = folder + "/.velotra-XXXXXX.tmp";
-  int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+  std::string name = temp_file_name(folder, "XXXXXX");
+  int fd = ::mkostemps(name.data(), static_cast<int>(std::char_traits<char>::length(temp_suffix)), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   return TempFile(fd, folder, name);
+}
+
+std::optional<TempFile> TempFile::link_to(int fd, const std::string& folder) {
+  if (::fsync(fd) != 0) return std::nullopt;
+  auto name = name_open_file(fd, folder);
+  if (!name) return std::nullopt;
+  return TempFile(-1, folder, *name);
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
@@ -258,25 +300,64 @@ TempFile::~TempFile() {
 
 bool TempFile::write(const char* bytes, size_t length) { return write_all(fd_, bytes, length); }
 
+bool TempFile::flush() { return fd_ < 0 || ::fsync(fd_) == 0; }
+
 bool TempFile::put_in_place(const std::string& target) {
   struct stat st{};
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && !may_change(target, st)) return false;
-  mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
-  if (::fsync(fd_) != 0 || ::fchmod(fd_, mode) != 0) return false;
-  if (name_.empty()) {
-    // A name for the finished file, renamed over the target at once.
-    std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-    static unsigned counter = 0;
-    for (int attempt = 0; name_.empty(); ++attempt) {
-      std::string name = folder_ + "/.velotra-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-      if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) name_ = name;
-      else if (errno != EEXIST || attempt > 100) return false;
+  const bool linked = fd_ < 0;
+  if (!linked) {
+    mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
+    if (::fsync(fd_) != 0 || ::fchmod(fd_, mode) != 0) return false;
+    if (name_.empty()) {
+      // A name for the finished file, renamed over the target at once.
+      auto name = name_open_file(fd_, folder_);
+      if (!name) return false;
+      name_ = *name;
     }
   }
   if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+  // A rename between two names of one file does nothing: the link's own
+  // name is left and goes now.
+  if (linked) ::unlink(name_.c_str());
   name_.clear();
+  flush_folder(folder_of(target));
   return true;
+}
+
+namespace {
+
+// The process id in one of this program's temporary file names; 0 for any
+// other name.
+pid_t temp_file_owner(const std::string& name) {
+  const size_t prefix = std::char_traits<char>::length(temp_prefix);
+  const size_t suffix = std::char_traits<char>::length(temp_suffix);
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, temp_prefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, temp_suffix) != 0)
+    return 0;
+  long long pid = 0;
+  size_t at = prefix;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid <= 1LL << 31; ++at)
+    pid = pid * 10 + (name[at] - '0');
+  // The pid, a '-' and at least one character before the suffix.
+  if (at == prefix || name[at] != '-' || at + 1 >= name.size() - suffix || pid > 1LL << 31) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+void remove_stray_temp_files(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    pid_t owner = temp_file_owner(e->d_name);
+    if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::string path = folder + "/" + e->d_name;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
 }
 
 // ---- whole-file operations
@@ -339,7 +420,8 @@ namespace {
 
 // The whole records of a locked file and one more, through a temporary file
 // renamed over it; the file is read a block at a time.
-bool rewrite_with_record(const LockedFile& file, const std::string& path, const std::string& record) {
+bool rewrite_with_record(const LockedFile& file, const std::string& path, const std::string& record,
+                         const Progress& progress) {
   auto temp = TempFile::create(folder_of(path));
   if (!temp) return false;
   const long long whole = file.status().st_size / static_cast<long long>(record.size()) *
@@ -354,13 +436,14 @@ bool rewrite_with_record(const LockedFile& file, const std::string& path, const 
     }
     if (!temp->write(block.data(), static_cast<size_t>(n))) return false;
     at += n;
+    if (progress) progress(at, whole);
   }
   return temp->write(record) && temp->put_in_place(path);
 }
 
 }  // namespace
 
-bool append_record(const std::string& name, const std::string& record) {
+bool append_record(const std::string& name, const std::string& record, const Progress& progress) {
   std::string path = link_target(name);
   auto file = LockedFile::open(path, LockedFile::Use::append);
   if (!file || !may_change(path, file->status())) return false;
@@ -374,5 +457,5 @@ bool append_record(const std::string& name, const std::string& record) {
     errno = error;
     return false;
   }
-  return rewrite_with_record(*file, path, record);
+  return rewrite_with_record(*file, path, record, progress);
 }

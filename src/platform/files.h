@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,11 +78,18 @@ class LockedFile {
 };
 
 // A new file in a folder that has no name until it is put in place, so a
-// program killed while writing it leaves nothing behind.
+// program killed while writing it leaves nothing behind; where the system
+// cannot make unnamed files, and for the moment between naming it and the
+// rename, it is named by temp_file_name.
 class TempFile {
  public:
   // Nothing, errno set, when the folder cannot take a new file.
   static std::optional<TempFile> create(const std::string& folder);
+  // A second name in the folder for the open file fd (flushed to disk
+  // first), to be put in place as a copy of it without copying a byte. The
+  // file must never be written again. Nothing, errno set, where the file
+  // system refuses the link (another file system, no links there).
+  static std::optional<TempFile> link_to(int fd, const std::string& folder);
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&&) = delete;
   TempFile(const TempFile&) = delete;
@@ -89,17 +97,30 @@ class TempFile {
 
   bool write(const char* bytes, size_t length);
   bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
-  // Flushes the file to disk and renames it over target in one step; an
+  // Flushes what was written to disk; false, errno set, when it cannot be.
+  bool flush();
+  // Flushes the file to disk and renames it over target in one step, then
+  // flushes the folder so that the new name survives a power cut; an
   // existing target keeps its permissions and is refused as may_change says.
   // False, errno set, when it cannot be done: target is then untouched.
   bool put_in_place(const std::string& target);
 
  private:
   TempFile(int fd, std::string folder, std::string name) : fd_(fd), folder_(std::move(folder)), name_(std::move(name)) {}
-  int fd_ = -1;
+  int fd_ = -1;  // -1 for a link to another file
   std::string folder_;
   std::string name_;  // empty while unnamed
 };
+
+// The names of this program's temporary files: ".velotra-PID-N.tmp" with
+// the process id of the program that made it.
+std::string temp_file_name(const std::string& folder, const std::string& part);
+// Removes the temporary files in folder that a program killed at the wrong
+// moment left behind: those whose process no longer runs. A running
+// program's files are left alone.
+void remove_stray_temp_files(const std::string& folder);
+// Told now and then how far a long copy has got: bytes done of the whole.
+using Progress = std::function<void(long long done, long long whole)>;
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
@@ -116,8 +137,8 @@ bool append_to_file(const std::string& path, const std::string& bytes);
 // Appends one fixed-size record under the file's lock. A file whose size is
 // not a whole number of records (a copy cut short) would put the record out
 // of step with all the others: it is rewritten safely with its whole records
-// and the new one. A file without write bits is refused.
-bool append_record(const std::string& path, const std::string& record);
+// and the new one, progress told. A file without write bits is refused.
+bool append_record(const std::string& path, const std::string& record, const Progress& progress = {});
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);
 // Writes bytes to a file that does not exist yet, flushed; never over an

@@ -1,7 +1,9 @@
 #include "screens/database_browser.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "load/conversions.h"
@@ -29,6 +31,8 @@ void edit_new_load() {
 }
 
 enum class Mode { browser, picker };
+
+constexpr int last_page_index = std::numeric_limits<int>::max() - 1;
 
 struct HotLetter {
   int column;
@@ -150,7 +154,8 @@ int run_database_screen(Mode mode) {
     } else if (!key::is_extended(k)) {
       switch (std::toupper(k)) {
         case 'N':
-          if (page_at_end) {
+          // The page number stays within an int, however large the file.
+          if (page_at_end || n == last_page_index) {
             n = 0;
             page_at_end = false;
           } else {
@@ -159,7 +164,7 @@ int run_database_screen(Mode mode) {
           show_page_number(n + 1);
           break;
         case 'P':
-          n = n > 0 ? n - 1 : static_cast<int>(file->count / records_per_page);
+          n = n > 0 ? n - 1 : static_cast<int>(std::min<long long>(file->count / records_per_page, last_page_index));
           show_page_number(n + 1);
           break;
         case 'S': {
@@ -255,8 +260,16 @@ void choose_database_file() {
 
 void show_page_number(int page_number) {
   Console& con = console();
+  // The box holds columns 61 to 71: the text starts at column 63 while it
+  // fits, ends at column 71 when longer, and a number too long even then
+  // loses the word.
+  std::string text = "PAGE " + std::to_string(page_number);
+  if (text.size() > 11) text = "#" + std::to_string(page_number);
+  const int length = static_cast<int>(text.size());
+  con.write_at(61, 9, style::box, "  ");
+  con.write_at(70, 9, "  ");
   con.write_at(63, 9, style::title, "       ");
-  con.write_at(63, 9, "PAGE " + std::to_string(page_number));
+  con.write_at(length <= 9 ? 63 : 72 - length, 9, text);
   con.set_style(style::normal);
 }
 

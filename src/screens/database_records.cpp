@@ -44,7 +44,8 @@ bool select_record(const std::string& file_name, int n) {
 
 void add_current_load(const std::string& file_name) {
   std::string reason;
-  if (!append_load(file_name, current_load, &reason)) report_failed_append(reason);
+  if (!append_load(file_name, current_load, &reason, progress_notice("STAND BY....  ADDING THE LOAD:")))
+    report_failed_append(reason);
 }
 
 void add_new_load(const std::string& file_name, void (*edit_current_load)()) {
@@ -56,11 +57,17 @@ void add_new_load(const std::string& file_name, void (*edit_current_load)()) {
 void delete_record(const std::string& file_name, int n) {
   int k = ask_load_number(page_records);
   console().background(colour::blue);
-  RemovalResult result = remove_record(file_name, record_position(n, k), &shown_page);
+  RemovalResult result = remove_record(file_name, record_position(n, k), &shown_page,
+                                       progress_notice("STAND BY....  DELETING THE RECORD:"));
   if (result.outcome == RemovalResult::changed) {
     // The browser then shows the page as the file holds it now.
     show_message("The record was not deleted; the database is unchanged.",
                  result.reason + " Hit any key to continue...");
+    return;
+  }
+  if (result.outcome == RemovalResult::no_backup) {
+    show_message(cp437("The record was not deleted: " + std::string(backup_file_name) + " cannot be written."),
+                 cp437(result.reason + ". Hit any key to continue..."));
     return;
   }
   if (result.outcome != RemovalResult::failed) return;

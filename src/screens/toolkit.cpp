@@ -1,5 +1,6 @@
 #include "screens/toolkit.h"
 
+#include <chrono>
 #include <string>
 
 #include "console/colours.h"
@@ -221,6 +222,22 @@ void yes_no_choice(std::string_view question, int question_column, int yes_colum
   con.write_at(yes_column + 2, 24, "Y");
   con.write_at(no_column + 2, 24, "N");
   con.set_style(style::normal);
+}
+
+std::chrono::milliseconds progress_delay{500};
+
+std::function<void(long long, long long)> progress_notice(std::string_view text) {
+  return [text = std::string(text), start = std::chrono::steady_clock::now(), shown = -1](
+             long long done, long long whole) mutable {
+    if (std::chrono::steady_clock::now() - start < progress_delay) return;
+    const int percent = whole > 0 && done < whole ? static_cast<int>(100 * static_cast<double>(done) / static_cast<double>(whole)) : 100;
+    if (percent == shown) return;
+    if (shown < 0) draw_box(12, 14, 11, 68, style::box.text, style::box.background);
+    shown = percent;
+    std::string figure = std::to_string(percent);
+    put_text(text + std::string(4 - figure.size(), ' ') + figure + " %", 13, align::centre, style::title);
+    console().refresh();
+  };
 }
 
 void show_message(std::string_view line1, std::string_view line2) {

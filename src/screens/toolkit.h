@@ -1,5 +1,6 @@
 // The screen primitives and the flows every screen shares.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -95,3 +96,10 @@ bool print_text(std::string_view text, ReadyQuestion question, void (*notice)() 
 void show_printing_notice();
 // A boxed message on rows 12 to 15 and one key.
 void show_message(std::string_view line1, std::string_view line2);
+// How long a file operation runs before its progress is shown.
+extern std::chrono::milliseconds progress_delay;
+// For a file operation told how far it has got (bytes done of the whole): a
+// box on rows 12 to 14 over the screen with the text and the percentage,
+// drawn once the operation has run for progress_delay, then as the figure
+// changes. The screen is drawn again by the caller afterwards.
+std::function<void(long long done, long long whole)> progress_notice(std::string_view text);

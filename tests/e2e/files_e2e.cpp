@@ -186,8 +186,8 @@ TEST(Files, HugeFilesUnderAMemoryLimit) {
   TmuxSession t(dir, "-d", "prlimit --as=268435456 --");
   open_browser(t);
   EXPECT_TRUE(t.wait_for("Current file: - VELOTRA.DTA  " + std::to_string(size / 95) + " Records"));
-  t.send("p");  // the last page
-  EXPECT_TRUE(t.wait_for("PAGE " + std::to_string(size / 95 / 10 + 1)));
+  t.send("p");  // the last page, its number inside the box
+  EXPECT_TRUE(t.wait_for("\u2502   #" + std::to_string(size / 95 / 10 + 1) + "\u2502\u2588\u2588"));
   EXPECT_TRUE(t.wait_for("6-" + std::string(9, ' ') + "grain"));
   t.send("Escape");
   ASSERT_TRUE(t.wait_for(menu_line));
