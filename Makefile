@@ -23,7 +23,7 @@ BUILD_PACKAGES := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   libncurses-dev:/usr/include/ncursesw/curses.h
 UNIT_PACKAGES := $(BUILD_PACKAGES) googletest:/usr/src/googletest \
   libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h
-TEST_PACKAGES := $(UNIT_PACKAGES) tmux:/usr/bin/tmux
+TEST_PACKAGES := $(UNIT_PACKAGES) tmux:/usr/bin/tmux strace:/usr/bin/strace
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev:/usr/include/benchmark/benchmark.h \
   strace:/usr/bin/strace
 missing = $(strip $(foreach p,$(1),$(if $(wildcard $(lastword $(subst :, ,$(p)))),,$(firstword $(subst :, ,$(p))))))

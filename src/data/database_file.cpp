@@ -154,39 +154,38 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
 
   const std::string backup = resolve_name(backup_file_name);
   if (std::string why = backup_refusal(backup, target); !why.empty()) return {RemovalResult::no_backup, why};
-  // A second name costs neither time nor space, and the file it names is
-  // never written again: the new database is another file.
-  std::optional<TempFile> copy = TempFile::link_to(file->fd(), folder_of(backup));
-  const bool copying = !copy;
-  if (copying) {
-    auto made = TempFile::create(folder_of(backup));
-    if (!made) return no_backup(errno);
-    copy.emplace(std::move(*made));
-  }
+
   auto kept = TempFile::create(folder_of(target));
   if (!kept) return failure(errno);
-
   const long long whole = count * record_bytes;
   const long long gone_from = (position - 1) * record_bytes;
   const long long gone_to = gone_from + record_bytes;
   std::string block(static_cast<size_t>(690 * record_bytes), '\0');
-  for (long long at = 0; at < st.st_size;) {
-    auto want = static_cast<size_t>(std::min<long long>(st.st_size - at, static_cast<long long>(block.size())));
+  for (long long at = 0; at < whole;) {
+    auto want = static_cast<size_t>(std::min<long long>(whole - at, static_cast<long long>(block.size())));
     ssize_t n = ::pread(file->fd(), block.data(), want, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return failure(n == 0 ? EIO : errno);
-    if (copying && !copy->write(block.data(), static_cast<size_t>(n))) return no_backup(errno);
-    // The whole records of this block, less the one removed.
-    const long long end = std::min(at + n, whole);
+    // The records of this block, less the one removed.
     auto keep = [&](long long from, long long to) {
       return from >= to || kept->write(block.data() + (from - at), static_cast<size_t>(to - from));
     };
-    if (!keep(at, std::min(end, gone_from)) || !keep(std::max(at, gone_to), end)) return failure(errno);
+    if (!keep(at, std::min(at + n, gone_from)) || !keep(std::max(at, gone_to), at + n)) return failure(errno);
     at += n;
-    if (progress) progress(at, st.st_size);
+    if (progress) progress(at, whole);
   }
   // A full disk shows here at the latest, before bdata.bak is touched.
   if (!kept->flush()) return failure(errno);
+
+  // bdata.bak: a second name for the database's file costs neither time nor
+  // space, and that file is never written again, the new database being
+  // another file; where no link can be made, a copy.
+  std::optional<TempFile> copy = TempFile::link_to(file->fd(), folder_of(backup));
+  if (!copy) {
+    auto made = TempFile::copy_of(file->fd(), st.st_size, folder_of(backup), progress);
+    if (!made) return no_backup(errno);
+    copy.emplace(std::move(*made));
+  }
   if (!copy->put_in_place(backup)) return no_backup(errno);
   if (!kept->put_in_place(target)) return failure(errno);
   return {RemovalResult::removed, {}};

@@ -79,11 +79,11 @@ struct RemovalResult {
   enum Outcome { removed, no_record, failed, changed, no_backup } outcome = no_record;
   std::string reason;  // the system's description when failed, why when no_backup
 };
-// Removes the record at a 1-based position under the file's lock. First
-// bdata.bak becomes the whole file as it was, flushed to disk with its
-// folder: a second name for the file where the file system allows one,
-// else a copy. Only then are the kept records, written meanwhile to an
-// unnamed temporary file, renamed over the database. A bdata.bak that is a
+// Removes the record at a 1-based position under the file's lock. The kept
+// records go to an unnamed temporary file, flushed to disk; then bdata.bak
+// becomes the whole file as it was, flushed with its folder: a second name
+// for the file where the file system allows one, else a copy. Only then is
+// the temporary file renamed over the database. A bdata.bak that is a
 // symbolic link, not a plain file, the database itself or not writable
 // refuses the deletion. With shown, the file must still be the one that
 // page was read from. On failure or refusal the database is unchanged; a

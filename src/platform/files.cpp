@@ -286,6 +286,25 @@ std::optional<TempFile> TempFile::link_to(int fd, const std::string& folder) {
   return TempFile(-1, folder, *name);
 }
 
+std::optional<TempFile> TempFile::copy_of(int fd, long long length, const std::string& folder,
+                                          const std::function<void(long long, long long)>& progress) {
+  auto temp = create(folder);
+  if (!temp) return std::nullopt;
+  std::string block(1 << 16, '\0');
+  for (long long at = 0; at < length;) {
+    size_t want = static_cast<size_t>(std::min<long long>(length - at, static_cast<long long>(block.size())));
+    ssize_t n = read_at(fd, block.data(), want, static_cast<off_t>(at));
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return std::nullopt;
+    }
+    if (!temp->write(block.data(), static_cast<size_t>(n))) return std::nullopt;
+    at += n;
+    if (progress) progress(at, length);
+  }
+  return temp;
+}
+
 TempFile::TempFile(TempFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), folder_(std::move(other.folder_)), name_(std::move(other.name_)) {
   other.name_.clear();
@@ -422,23 +441,10 @@ namespace {
 // renamed over it; the file is read a block at a time.
 bool rewrite_with_record(const LockedFile& file, const std::string& path, const std::string& record,
                          const Progress& progress) {
-  auto temp = TempFile::create(folder_of(path));
-  if (!temp) return false;
   const long long whole = file.status().st_size / static_cast<long long>(record.size()) *
                           static_cast<long long>(record.size());
-  std::string block(1 << 16, '\0');
-  for (long long at = 0; at < whole;) {
-    size_t want = static_cast<size_t>(std::min<long long>(whole - at, static_cast<long long>(block.size())));
-    ssize_t n = read_at(file.fd(), block.data(), want, static_cast<off_t>(at));
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    if (!temp->write(block.data(), static_cast<size_t>(n))) return false;
-    at += n;
-    if (progress) progress(at, whole);
-  }
-  return temp->write(record) && temp->put_in_place(path);
+  auto temp = TempFile::copy_of(file.fd(), whole, folder_of(path), progress);
+  return temp && temp->write(record) && temp->put_in_place(path);
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ class TempFile {
   // file must never be written again. Nothing, errno set, where the file
   // system refuses the link (another file system, no links there).
   static std::optional<TempFile> link_to(int fd, const std::string& folder);
+  // A new file in the folder holding the first length bytes of the open
+  // file fd, read a block at a time, progress told. Nothing, errno set, when
+  // it cannot be read or written.
+  static std::optional<TempFile> copy_of(int fd, long long length, const std::string& folder,
+                                         const std::function<void(long long, long long)>& progress = {});
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&&) = delete;
   TempFile(const TempFile&) = delete;

@@ -244,6 +244,132 @@ TEST_F(DatabaseTest, AFailedDeletionKeepsEveryRecordAndTheBackupAndSaysWhy) {
   EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
 }
 
+TEST_F(DatabaseTest, ABackupThatCannotBeMadeRefusesTheDeletion) {
+  struct Case {
+    const char* what;
+    void (*make_backup)();  // bdata.bak as the case has it
+    const char* reason;
+    bool root_only = false;
+  };
+  const Case cases[] = {
+      {"a symbolic link to the database", [] { ASSERT_EQ(::symlink("velotra.dta", "bdata.bak"), 0); },
+       "It is a symbolic link"},
+      {"a link to another file", [] {
+         ASSERT_TRUE(write_new_file("other", "other"));
+         ASSERT_EQ(::symlink("other", "bdata.bak"), 0);
+       },
+       "It is a symbolic link"},
+      {"a folder", [] { ASSERT_EQ(::mkdir("bdata.bak", 0755), 0); }, "It is a folder"},
+      {"a pipe", [] { ASSERT_EQ(::mkfifo("bdata.bak", 0644), 0); }, "It is a pipe"},
+      {"the database itself", [] {
+         // velotra.dta leads to bdata.bak: the backup would be the file deleted from.
+         ASSERT_EQ(::rename("velotra.dta", "bdata.bak"), 0);
+         ASSERT_EQ(::symlink("bdata.bak", "velotra.dta"), 0);
+       },
+       "It is the database itself"},
+      {"without write bits", [] {
+         ASSERT_TRUE(write_new_file("bdata.bak", "the copy before"));
+         ASSERT_EQ(::chmod("bdata.bak", 0444), 0);
+       },
+       "Permission denied", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.root_only && ::geteuid() != 0) continue;
+    TempDir folder;
+    std::string all = make_database("velotra.dta", 5);
+    c.make_backup();
+    const auto before = folder_names();
+    RemovalResult r = remove_record("velotra.dta", 2);
+    EXPECT_EQ(r.outcome, RemovalResult::no_backup);
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_EQ(file_bytes("velotra.dta"), all);
+    EXPECT_EQ(folder_names(), before) << "no file more, none less";
+
+    // The screen names bdata.bak and the reason.
+    read_page("velotra.dta", 0);
+    terminal_.add_text("2\r");
+    terminal_.add_keys({'x'});
+    delete_record("velotra.dta", 0);
+    EXPECT_EQ(terminal_.keys_left(), 0u);
+    auto centred = [&](int row, const std::string& line) {
+      const int length = static_cast<int>(line.size());
+      return terminal_.shown.text(row, (80 - length) / 2, length) == line;
+    };
+    EXPECT_TRUE(centred(13, "The record was not deleted: bdata.bak cannot be written."));
+    EXPECT_TRUE(centred(14, std::string(c.reason) + ". Hit any key to continue..."));
+    EXPECT_EQ(file_bytes("velotra.dta"), all);
+  }
+}
+
+TEST_F(DatabaseTest, TheBackupIsTheDatabasesOwnFileAndNothingWritesItAgain) {
+  std::string all = make_database("velotra.dta", 4);
+  struct stat old_file{};
+  ASSERT_EQ(::stat("velotra.dta", &old_file), 0);
+  ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+  struct stat backup{};
+  ASSERT_EQ(::stat("bdata.bak", &backup), 0);
+  EXPECT_EQ(backup.st_ino, old_file.st_ino) << "a second name, not a copy";
+  EXPECT_EQ(backup.st_nlink, 1u);
+  // Adding to the database never reaches the backup.
+  ASSERT_TRUE(append_load("velotra.dta", numbered_load(9)));
+  EXPECT_EQ(file_bytes("bdata.bak"), all);
+
+  // bdata.bak already another name of the database: the rename between two
+  // names of one file does nothing, and no temporary name is left.
+  all = make_database("other.dta", 3);
+  ASSERT_EQ(::unlink("bdata.bak"), 0);
+  ASSERT_EQ(::link("other.dta", "bdata.bak"), 0);
+  ASSERT_EQ(remove_record("other.dta", 3).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes("other.dta"), all.substr(0, 2 * 95));
+  EXPECT_EQ(file_bytes("bdata.bak"), all);
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"bdata.bak", "other.dta", "velotra.dta"}));
+}
+
+TEST_F(DatabaseTest, WhereNoLinkCanBeMadeTheBackupIsACopyAndAFullDiskRefusesTheDeletion) {
+  // A database on another file system: bdata.bak, here, cannot be a link.
+  struct stat here{}, shm{};
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "needs /dev/shm on another file system";
+  std::string db = "/dev/shm/velocitra-copy-test-" + std::to_string(::getpid()) + ".dta";
+  std::string all = make_database(db, 10);
+  ASSERT_TRUE(write_new_file("bdata.bak", "the copy before"));
+  // Room for the kept records (855 bytes) but not for the copy (950).
+  RemovalResult r;
+  {
+    FileSizeLimit limit(900);
+    r = remove_record(db, 4);
+  }
+  EXPECT_EQ(r.outcome, RemovalResult::no_backup);
+  EXPECT_EQ(r.reason, "File too large");
+  EXPECT_EQ(file_bytes(db), all);
+  EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"bdata.bak"});
+  // With room, the copy is made.
+  EXPECT_EQ(remove_record(db, 4).outcome, RemovalResult::removed);
+  EXPECT_EQ(file_bytes("bdata.bak"), all);
+  ::unlink(db.c_str());
+}
+
+TEST_F(DatabaseTest, ProgressIsToldAsTheFileIsRead) {
+  // 2000 records are three blocks of the copy.
+  std::string all = make_database("velotra.dta", 2000);
+  std::vector<long long> told;
+  auto progress = [&](long long done, long long whole) {
+    EXPECT_EQ(whole, static_cast<long long>(all.size()));
+    told.push_back(done);
+  };
+  ASSERT_EQ(remove_record("velotra.dta", 7, nullptr, progress).outcome, RemovalResult::removed);
+  EXPECT_EQ(told, (std::vector<long long>{65550, 131100, 190000}));
+  // An add that rewrites a file cut short tells it too.
+  told.clear();
+  ASSERT_TRUE(write_new_file("velotra.dta", all + "cut"));
+  auto add_progress = [&](long long done, long long) { told.push_back(done); };
+  ASSERT_TRUE(append_load("velotra.dta", numbered_load(1), nullptr, add_progress));
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), static_cast<long long>(all.size()));
+}
+
 TEST_F(DatabaseTest, TemporaryFilesOfOtherProgramsAreNotInTheWay) {
   // A temporary file of an earlier version, and a folder in its place.
   std::string three = make_database("velotra.dta", 3);

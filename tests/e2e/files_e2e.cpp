@@ -10,44 +10,15 @@
 #include <fstream>
 #include <thread>
 
-#include "e2e/e2e_helpers.h"
+#include "e2e/database_helpers.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* record_prompt = "Enter the number of the load...";
-const char* not_deleted = "The record was not deleted; the database is unchanged.";
-const char* key_line = "Next, Previous, Select, Delete, Add New, Add Current, View, Exit";
-
 // Large enough that a deletion takes a while: the other program's key
 // arrives while it runs.
 constexpr int big_count = 300000;
-
-std::string numbered_record(int i) {
-  std::string r(95, '\0');
-  std::string name = "Load " + std::to_string(i);
-  r.replace(36, name.size(), name);
-  r.replace(81, 3, "150");
-  r[94] = 'n';
-  return r;
-}
-
-std::string make_database(const std::string& dir, int count) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(count) * 95);
-  for (int i = 1; i <= count; ++i) bytes += numbered_record(i);
-  std::ofstream(dir + "/velotra.dta", std::ios::binary) << bytes;
-  return bytes;
-}
-
-// The browser on velotra.dta, past the title and the name prompt.
-void open_browser(TmuxSession& t) {
-  ASSERT_TRUE(t.wait_for(title_line));
-  for (int i = 0; i < 20 && !t.wait_for("Database Files Available", 250ms); ++i) t.send("Space");
-  t.send("Enter");
-  ASSERT_TRUE(t.wait_for("1-   Load 1     150 grain"));
-}
 
 // Waits for a deletion to end: true when it was refused (the message is
 // then dismissed), false when it went ahead.
@@ -60,24 +31,13 @@ bool refused(TmuxSession& t) {
       EXPECT_TRUE(t.wait_gone(not_deleted));
       return true;
     }
-    if (screen.find(record_prompt) == std::string::npos && screen.find(key_line) != std::string::npos) return false;
+    if (screen.find(record_prompt) == std::string::npos && screen.find(key_line) != std::string::npos &&
+        screen.find("STAND BY") == std::string::npos)
+      return false;
     std::this_thread::sleep_for(10ms);
   }
   ADD_FAILURE() << "the deletion did not end";
   return false;
-}
-
-std::string without_record(const std::string& all, int position) {
-  return all.substr(0, static_cast<size_t>(position - 1) * 95) + all.substr(static_cast<size_t>(position) * 95);
-}
-
-std::vector<std::string> temporary_files(const std::string& dir) {
-  std::vector<std::string> found;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string name = e.path().filename().string();
-    if (name != "start.up" && name != "velotra.dta" && name != "bdata.bak") found.push_back(name);
-  }
-  return found;
 }
 
 }  // namespace
@@ -187,7 +147,7 @@ TEST(Files, HugeFilesUnderAMemoryLimit) {
   open_browser(t);
   EXPECT_TRUE(t.wait_for("Current file: - VELOTRA.DTA  " + std::to_string(size / 95) + " Records"));
   t.send("p");  // the last page, its number inside the box
-  EXPECT_TRUE(t.wait_for("\u2502   #" + std::to_string(size / 95 / 10 + 1) + "\u2502\u2588\u2588"));
+  EXPECT_TRUE(t.wait_for("\u2502  #" + std::to_string(size / 95 / 10 + 1) + " \u2502\u2588\u2588"));
   EXPECT_TRUE(t.wait_for("6-" + std::string(9, ' ') + "grain"));
   t.send("Escape");
   ASSERT_TRUE(t.wait_for(menu_line));
@@ -219,5 +179,87 @@ TEST(Files, PipesNamedLikeTheDatabaseOrTheTableFileAreRefusedAtOnce) {
   ASSERT_TRUE(t.wait_for(menu_line));
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Files, EveryReplacingRenameIsFollowedByAFlushOfItsFolder) {
+  if (!have_strace()) GTEST_SKIP() << "needs strace (apt-get install strace)";
+  std::string dir = make_run_folder();
+  const std::string all = make_database(dir, 30);
+  // A last record cut short: the add rewrites the database.
+  std::ofstream(dir + "/velotra.dta", std::ios::app) << "cut";
+  const std::string log = dir + ".strace";
+  TmuxSession t(dir, "-d", "strace -f -y -o " + log + " -e trace=rename,renameat,renameat2,fsync");
+  open_browser(t);
+  t.send("c");
+  ASSERT_TRUE(t.wait_for("1-   Load 1     150 grain"));
+  choose_record_to_delete(t, 2);
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("2-   Load 3     150 grain"));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("f");
+  ASSERT_TRUE(t.wait_for("Enter a file name and extension"));
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+
+  // The file each rename replaced, and whether the folder was flushed
+  // before the next rename.
+  std::ifstream in(log);
+  std::vector<std::pair<std::string, bool>> renames;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("rename") != std::string::npos && line.find(") = 0") != std::string::npos) {
+      size_t to = line.rfind(", \"") + 3;
+      renames.emplace_back(line.substr(to, line.find('"', to) - to), false);
+    } else if (line.find("fsync(") != std::string::npos && line.find("<" + dir + ">") != std::string::npos &&
+               !renames.empty()) {
+      renames.back().second = true;
+    }
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"velotra.dta", true}, {"bdata.bak", true}, {"velotra.dta", true}, {"default.log", true}, {"start.up", true}};
+  EXPECT_EQ(renames, expected);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove(log);
+}
+
+TEST(Files, AStartRemovesTheTemporaryFilesOfKilledProgramsAndNoneOfARunningOne) {
+  if (!have_strace()) GTEST_SKIP() << "needs strace (apt-get install strace)";
+  std::string dir = make_run_folder();
+  const std::string load = read_bytes(dir + "/start.up");
+  // This test runs: its file is a running program's.
+  const std::string running = ".velotra-" + std::to_string(::getpid()) + "-1.tmp";
+  std::ofstream(dir + "/" + running) << "in use";
+  struct Case {
+    const char* what;
+    const char* keys;  // from the main menu to the rename
+  };
+  const Case cases[] = {{"quitting", "q"}, {"the table file", "f Enter"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      // Killed as it renames: the finished file's temporary name is left.
+      TmuxSession t(dir, "", "strace -f -o /dev/null -e inject=rename:signal=KILL:when=1");
+      to_main_screen(t);
+      t.send(c.keys);
+      EXPECT_NE(t.wait_exit(), -1);
+    }
+    std::vector<std::string> left = temporary_files(dir);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(read_bytes(dir + "/start.up"), load);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/default.log"));
+    // The full screen clears it at start.
+    TmuxSession t(dir);
+    to_main_screen(t);
+    EXPECT_EQ(temporary_files(dir), std::vector<std::string>{running});
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+  // And the command line.
+  std::ofstream(dir + "/.velotra-" + std::to_string(0x7ffffffe) + "-3.tmp") << "left";
+  run_command("cd " + dir + " && " + VELOCITRA_BINARY + " --table > /dev/null");
+  EXPECT_EQ(temporary_files(dir), std::vector<std::string>{running});
   std::filesystem::remove_all(dir);
 }

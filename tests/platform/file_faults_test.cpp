@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "data/database_file.h"
 #include "data/rifle_file.h"
@@ -243,4 +246,39 @@ TEST(Files, HugeFilesAreReadInPartsAndTheMemoryStaysFlat) {
   ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status)
                                     << " failed (98: out of memory, 99: no limit could be set)";
+}
+
+TEST(Files, TemporaryFilesOfProgramsThatNoLongerRunAreRemovedAtStart) {
+  TempDir dir;
+  // A program that named its temporary files and was killed.
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) {
+    bool made = write_new_file(temp_file_name(".", "1"), "x") && write_new_file(temp_file_name(".", "Ab3xYz"), "x");
+    ::_exit(made ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+  ASSERT_EQ(status, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> kept = {
+      ".velotra-" + alive + "-1.tmp",  // this program's own
+      ".velotra-1-1.tmp",              // another that runs
+      ".velotra-Ab3xYz.tmp",           // an earlier version's: whose it is cannot be told
+      ".velotra-" + dead + ".tmp",     ".velotra-" + dead + "-.tmp", ".velotra--1.tmp",
+      ".velotra-" + dead + "-1.tmpx",  "velotra-" + dead + "-1.tmp",
+      ".velotra-99999999999999999999-1.tmp", "start.up"};
+  for (const auto& name : kept) ASSERT_TRUE(write_new_file(name, "x"));
+  ASSERT_EQ(::mkdir((".velotra-" + dead + "-2.tmp").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("start.up", (".velotra-" + dead + "-3.tmp").c_str()), 0);
+
+  remove_stray_temp_files(".");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(".")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back(".velotra-" + dead + "-2.tmp");
+  expected.push_back(".velotra-" + dead + "-3.tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }

@@ -230,6 +230,31 @@ TEST_F(DatabaseScreens, NextAndPreviousWrapAround) {
   EXPECT_EQ(list_row(terminal_.shown, 12), "");
 }
 
+TEST_F(DatabaseScreens, AnyPageNumberStaysInItsBox) {
+  struct Case {
+    int page;
+    const char* inside;  // columns 61 to 71
+  };
+  const Case cases[] = {
+      {1, "  PAGE 1   "},          {9999, "  PAGE 9999"},          {10000, " PAGE 10000"},
+      {999999, "PAGE 999999"},     {1000000, "  #1000000 "},       {2147483647, "#2147483647"},
+  };
+  make_database("velotra.dta", 1);
+  browse_until_out_of_keys({no_key, key::enter});
+  const Screen box = terminal_.shown;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    show_page_number(c.page);
+    EXPECT_EQ(text(9, 60, 1) + text(9, 72, 3), "\xB3\xB3\xDB\xDB");
+    EXPECT_EQ(text(9, 61, 11), c.inside);
+    const int first = 61 + static_cast<int>(std::string(c.inside).find_first_not_of(' '));
+    EXPECT_EQ(cell(9, first).fg, colour::red);
+    // Back to page 1 the box is as it was drawn.
+    show_page_number(1);
+    for (int column = 60; column <= 74; ++column) EXPECT_EQ(cell(9, column), box.cell(9, column)) << column;
+  }
+}
+
 TEST_F(DatabaseScreens, PickerIgnoresTheBrowsersCommands) {
   std::string all = make_database("velotra.dta", 3);
   LoadTexts before = current_load;

@@ -322,6 +322,30 @@ TEST_F(Toolkit, TitleBoxesAndThePrintingNotice) {
   EXPECT_EQ(text(3, 38, 3), "   ");
 }
 
+TEST_F(Toolkit, ProgressShowsOnlyOnceTheOperationHasTakenItsTime) {
+  const auto delay = progress_delay;
+  // Quick: nothing is drawn.
+  progress_delay = std::chrono::hours(1);
+  auto quick = progress_notice("STAND BY....  DELETING THE RECORD:");
+  quick(50, 100);
+  EXPECT_EQ(terminal_.shown.text(13, 11, 1), " ");
+
+  progress_delay = std::chrono::milliseconds(0);
+  auto slow = progress_notice("STAND BY....  DELETING THE RECORD:");
+  slow(7, 100);
+  EXPECT_EQ(terminal_.shown.text(13, 20, 40), "STAND BY....  DELETING THE RECORD:   7 %");
+  EXPECT_EQ(terminal_.shown.cell(13, 20).fg, colour::red);
+  EXPECT_EQ(terminal_.shown.text(12, 11, 1), "\xDA");
+  EXPECT_EQ(terminal_.shown.text(14, 68, 1), "\xD9");
+  slow(190000, 190000);
+  EXPECT_EQ(terminal_.shown.text(13, 20, 40), "STAND BY....  DELETING THE RECORD: 100 %");
+  // An empty file is done at once.
+  auto empty = progress_notice("STAND BY....  ADDING THE LOAD:");
+  empty(0, 0);
+  EXPECT_EQ(terminal_.shown.text(13, 22, 36), "STAND BY....  ADDING THE LOAD: 100 %");
+  progress_delay = delay;
+}
+
 class PrintText : public Toolkit {
  protected:
   TempDir dir_;
