@@ -285,7 +285,7 @@ TEST_F(EnvironmentEditor, CorrectedFieldLosesErrorAndMarker) {
 TEST_F(EnvironmentEditor, StandardPressureLineWhileThePressureIsEdited) {
   terminal_.add_text("5000\r\r");
   ASSERT_FALSE(run(edit_environment));
-  EXPECT_EQ(text(17, 1, 80), "    If unknown, use 25.55, ICAO standard pressure for input altitude." + std::string(11, ' '));
+  EXPECT_EQ(text(17, 1, 80), "    If unknown, use 24.90, ICAO standard pressure for input altitude." + std::string(11, ' '));
   EXPECT_EQ(cell(17, 5).fg, 14);
   EXPECT_EQ(cell(17, 5).bg, 1);
   expect_marker_on(9);
@@ -297,9 +297,10 @@ TEST_F(EnvironmentEditor, StandardPressureLineWhileThePressureIsEdited) {
   expect_marker_on(10);
 }
 
+// The pressures of the published ICAO standard atmosphere table.
 TEST(StandardPressure, IcaoValues) {
-  const std::pair<double, const char*> cases[] = {
-      {0, "29.92"}, {1000, "28.99"}, {5000, "25.55"}, {10000, "21.82"}, {15000, "18.63"}};
+  const std::pair<double, const char*> cases[] = {{-1000, "31.02"}, {0, "29.92"},     {1000, "28.86"},
+                                                  {5000, "24.90"},  {10000, "20.58"}, {15000, "16.89"}};
   for (auto [altitude, shown] : cases) {
     char s[16];
     std::snprintf(s, sizeof s, "%5.2f", standard_pressure(altitude));

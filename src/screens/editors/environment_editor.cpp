@@ -82,7 +82,9 @@ constexpr FieldEditor environment_second_editor = {
 
 }  // namespace
 
-double standard_pressure(double altitude_ft) { return 29.92 * std::exp(-0.00003158 * altitude_ft); }
+// The ICAO standard atmosphere below 36,089 ft, from 1013.25 hPa (29.9213
+// inHg) at sea level.
+double standard_pressure(double altitude_ft) { return 29.92126 * std::pow(1 - 6.8756e-6 * altitude_ft, 5.2559); }
 
 void edit_environment() { run_field_editor(environment_editor, current_load); }
 
