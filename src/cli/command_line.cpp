@@ -236,6 +236,40 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
 
 namespace {
 
+// The ranges of the rows in the output's units: the list given, or the
+// steps (the load's own, in yards, unless --step gives one) to --to or ten
+// steps. A card starts at the first step and holds one page.
+std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const Load& load) {
+  const bool card = options.output == Output::card;
+  const bool metric = options.units == Units::metric;
+  RowRanges ranges{{}, options.units};
+  if (options.ranges) {
+    ranges.ranges = *options.ranges;
+    if (card && ranges.ranges.size() > static_cast<size_t>(most_card_rows))
+      return usage_error("velocitra: --ranges gives " + std::to_string(ranges.ranges.size()) +
+                         " ranges, which do not fit on one card of at most 60");
+    for (double x : ranges.ranges)
+      if (card && x <= 0) return usage_error("velocitra: --ranges holds 0: a card's ranges lie beyond the muzzle");
+    return ranges;
+  }
+  const std::string unit = metric ? " m" : " yd";
+  double step = options.step ? *options.step : load.step_yards * (metric ? units::metres_per_yard : 1.0);
+  double last = options.to ? *options.to : 10 * std::max(step, 0.0);
+  if (card && step <= 0)
+    return CommandResult{1, "",
+                         "velocitra: the load's table step is " + std::to_string(load.step_yards) +
+                             ", a card needs 1 yard or more: give --step " + (metric ? "M" : "YD") + "\n"};
+  if (card && last < step)
+    return usage_error("velocitra: --to " + general_text(last, 10) + " is below the step of " + general_text(step, 10) +
+                       unit + ": a card starts at the first step");
+  ranges.ranges = ranges_from(card ? step : 0, step, last);
+  if (card && ranges.ranges.size() > static_cast<size_t>(most_card_rows))
+    return usage_error("velocitra: " + std::to_string(ranges.ranges.size()) + " ranges from " +
+                       general_text(step, 10) + " to " + general_text(last, 10) + unit +
+                       " do not fit on one card of at most 60: give a larger --step or a smaller --to");
+  return ranges;
+}
+
 CommandResult run(int argc, char** argv, const std::string& today) {
   auto parsed = parse_options(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) return usage_error(*message);
@@ -267,39 +301,14 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 
-  const bool metric = options.units == Units::metric;
-  const std::string unit = metric ? " m" : " yd";
-  RowRanges ranges{{}, options.units};
-  if (options.ranges) {
-    ranges.ranges = *options.ranges;
-  } else {
-    double step = options.step ? *options.step : load.step_yards * (metric ? units::metres_per_yard : 1.0);
-    double last = options.to ? *options.to : 10 * std::max(step, 0.0);
-    bool card = options.output == Output::card;
-    if (card && step <= 0)
-      return {1, "", "velocitra: the load's table step is " + std::to_string(load.step_yards) +
-                         ", a card needs 1 yard or more: give --step " + (metric ? "M" : "YD") + "\n"};
-    if (card && last < step)
-      return usage_error("velocitra: --to " + general_text(last, 10) + " is below the step of " +
-                         general_text(step, 10) + unit + ": a card starts at the first step");
-    ranges.ranges = ranges_from(card ? step : 0, step, last);
-    if (card && ranges.ranges.size() > static_cast<size_t>(most_card_rows))
-      return usage_error("velocitra: " + std::to_string(ranges.ranges.size()) + " ranges from " +
-                         general_text(step, 10) + " to " + general_text(last, 10) + unit +
-                         " do not fit on one card of at most 60: give a larger --step or a smaller --to");
-  }
+  auto chosen_ranges = rows_ranges(options, load);
+  if (auto* refused = std::get_if<CommandResult>(&chosen_ranges)) return *refused;
+  const RowRanges& ranges = std::get<RowRanges>(chosen_ranges);
   switch (options.output) {
     case Output::csv: return {0, csv_output(load, ranges), ""};
     case Output::json: return {0, json_output(load, ranges), ""};
     case Output::card: break;
     default: return {0, table_output(load, ranges), ""};
-  }
-  if (options.ranges) {
-    if (ranges.ranges.size() > static_cast<size_t>(most_card_rows))
-      return usage_error("velocitra: --ranges gives " + std::to_string(ranges.ranges.size()) +
-                         " ranges, which do not fit on one card of at most 60");
-    for (double x : ranges.ranges)
-      if (x <= 0) return usage_error("velocitra: --ranges holds 0: a card's ranges lie beyond the muzzle");
   }
   std::string card = card_output(load, ranges, options.click, today);
   if (!options.printer) return {0, card, ""};
