@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "load/conversions.h"
@@ -33,6 +34,23 @@ std::string_view trimmed(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   return t;
+}
+
+// A text from the file as a message shows it: control bytes as \xNN, and
+// no more than a line's worth.
+std::string shown(std::string_view text) {
+  constexpr size_t most = 40;
+  std::string out;
+  for (char c : text.substr(0, most)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return text.size() > most ? out + "..." : out;
 }
 
 }  // namespace
@@ -92,6 +110,7 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
   int number = 0;
   std::string first_extra_where;  // of the first extra given
   const std::string valid_names = "model, " + extra_names();
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the byte-order mark some editors write
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -107,14 +126,14 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
     std::string_view value = trimmed(line.substr(eq + 1));
     if (name == "model") {
       const ModelChoice* choice = find_model(value);
-      if (!choice) return where + "model " + std::string(value) + " is not a model; give one of " + model_names();
+      if (!choice) return where + "model " + shown(value) + " is not a model; give one of " + model_names();
       model.drag = choice->drag;
       continue;
     }
     const ExtraRule* rule = find_extra(name);
-    if (!rule) return where + "unknown name " + std::string(name) + "; the names are " + valid_names;
+    if (!rule) return where + "unknown name " + shown(name) + "; the names are " + valid_names;
     auto v = extra_value(*rule, value);
-    if (auto* why = std::get_if<std::string>(&v)) return where + std::string(name) + " " + std::string(value) + ": " + *why;
+    if (auto* why = std::get_if<std::string>(&v)) return where + std::string(name) + " " + shown(value) + ": " + *why;
     model.extras.*rule->value = std::get<double>(v);
     if (first_extra_where.empty()) first_extra_where = where + std::string(name);
   }

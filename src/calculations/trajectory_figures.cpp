@@ -56,7 +56,8 @@ std::optional<std::string> undrawable_reason(const Load& load, int step_yards) {
   for (int i = 0; i <= chart_samples; ++i) ranges.push_back(last * i / chart_samples);
   for (const TableRow& row : model_rows(load, ranges)) {
     if (!std::isfinite(row.drop) || !std::isfinite(row.path) || !std::isfinite(row.drift))
-      return "its trajectory cannot be computed out to the last range";
+      return model_in_force.drag ? "the bullet does not reach the last range"
+                                 : "its trajectory cannot be computed out to the last range";
   }
   return std::nullopt;
 }

@@ -40,6 +40,10 @@ TEST(ModelSettings, AFileOfCommentsBlanksAndSettingsGivesTheModelAndEveryExtra) 
   EXPECT_EQ(e.zero_pressure, 29.92);
   EXPECT_EQ(e.zero_humidity, 0);
 
+  auto marked = parse_settings("\xEF\xBB\xBFmodel = g2\n", "velocitra.conf");  // a byte-order mark first
+  ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(marked));
+  EXPECT_EQ(std::get<TrajectoryModel>(marked).drag, DragFunction::g2);
+
   auto empty = parse_settings("", "velocitra.conf");
   ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(empty));
   EXPECT_FALSE(std::get<TrajectoryModel>(empty).drag);
@@ -70,6 +74,10 @@ TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsVali
       {"\nzero_pressure = 25\n",
        "velocitra.conf line 2: zero_pressure needs a drag model; add model = one of g1, g2, g5, g6, g7, g8"},
       {"model = g7\nhumidity = 20\nmodel = spec\n", "velocitra.conf line 2: humidity needs a drag model"},
+      // What the file holds is shown harmless and short.
+      {"\x1b[2Jmodel = g7\n", "velocitra.conf line 1: unknown name \\x1b[2Jmodel; the names are"},
+      {"model = g7\nhumidity = 1234567890123456789012345678901234567890123\n",
+       "velocitra.conf line 2: humidity 1234567890123456789012345678901234567890...: out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

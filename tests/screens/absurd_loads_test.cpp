@@ -7,13 +7,17 @@
 #include "screens/ballistics_table.h"
 #include "screens/table_output.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "support/screen_test.h"
 
 namespace {
 
 class AbsurdLoads : public ScreenTest {
  protected:
-  ~AbsurdLoads() override { current_load = {}; }
+  ~AbsurdLoads() override {
+    current_load = {};
+    model_in_force = {};
+  }
 };
 
 bool has_garbage(const std::string& text) {
@@ -39,23 +43,28 @@ TEST_F(AbsurdLoads, EveryOutputEndsAndShowsNoGarbage) {
       {&LoadTexts::step_distance, "999"},     {&LoadTexts::elevation_angle, "-9"},
       {&LoadTexts::barrel_length, "-9"},      {&LoadTexts::bullet_diameter, "-0"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    LoadTexts t = mountain_load();
-    t.*c.field = c.text;
-    make_current(t);
-    con_.clear();
-    draw_table_rows(8);
-    for (int row = 8; row <= 18; ++row) EXPECT_FALSE(has_garbage(row_text(row))) << row;
-    EXPECT_EQ(row_text(19), "");
-    EXPECT_FALSE(has_garbage(table_file_text()));
-    EXPECT_FALSE(has_garbage(table_printout_text()));
-    EXPECT_FALSE(has_garbage(parameters_printout_text()));
-    EXPECT_THROW(show_parameters(), ScriptExhausted);
-    for (int row = 7; row <= 22; ++row) EXPECT_FALSE(has_garbage(row_text(row))) << row;
-    // A long number is cut at the edge: every line keeps its own row.
-    EXPECT_EQ(text(22, 1, 24), "  Angle of Muzzle to LOS");
-    EXPECT_EQ(row_text(23), "");
-    EXPECT_EQ(text(24, 67, 9), "<<Print>>");
+  TrajectoryModel g7_with_extras{DragFunction::g7, {50, 10, 1.2, 45, 90, 59, 1.5, 100, 30, 20, 100}};
+  for (const TrajectoryModel& model : {TrajectoryModel{}, g7_with_extras}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      SCOPED_TRACE(model.drag ? "G7" : "spec");
+      model_in_force = model;
+      LoadTexts t = mountain_load();
+      t.*c.field = c.text;
+      make_current(t);
+      con_.clear();
+      draw_table_rows(8);
+      for (int row = 8; row <= 18; ++row) EXPECT_FALSE(has_garbage(row_text(row))) << row;
+      EXPECT_EQ(row_text(19), "");
+      EXPECT_FALSE(has_garbage(table_file_text()));
+      EXPECT_FALSE(has_garbage(table_printout_text()));
+      EXPECT_FALSE(has_garbage(parameters_printout_text()));
+      EXPECT_THROW(show_parameters(), ScriptExhausted);
+      for (int row = 7; row <= 22; ++row) EXPECT_FALSE(has_garbage(row_text(row))) << row;
+      // A long number is cut at the edge: every line keeps its own row.
+      EXPECT_EQ(text(22, 1, 24), "  Angle of Muzzle to LOS");
+      EXPECT_EQ(row_text(23), "");
+      EXPECT_EQ(text(24, 67, 9), "<<Print>>");
+    }
   }
 }

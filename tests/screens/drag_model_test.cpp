@@ -109,6 +109,15 @@ TEST_F(DragModelScreens, TheGraphsFiguresAreWhereTheSolversPathCrossesAndEnds) {
   EXPECT_GT(f.highest, model_row(current_load, f.highest_at + 5).path);
 }
 
+TEST_F(DragModelScreens, AGraphPastWhereTheBulletReachesIsRefusedSayingSo) {
+  LoadTexts slow = mountain_load();
+  slow.muzzle_velocity = "900";
+  use_load(slow);
+  EXPECT_FALSE(undrawable_reason(current_load, 50));
+  EXPECT_TRUE(std::isnan(model_row(current_load, 9990).path));
+  EXPECT_EQ(undrawable_reason(current_load, 999), "the bullet does not reach the last range");
+}
+
 TEST_F(DragModelScreens, PointBlankSearchesTheSolversDrops) {
   std::vector<double> ranges, drops;
   for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "console/keys.h"
 #include "support/temp_dir.h"
+#include "calculations/trajectory_model.h"
 
 namespace {
 
@@ -86,17 +87,23 @@ TEST_F(CalculatorsOnAbsurdLoads, EveryCalculatorShowsSoundText) {
       {"lead printout", target_lead_screen, "35\rp "},
   };
   for (const Absurd& a : loads) {
-    for (const Run& r : runs) {
-      use(a);
-      terminal_.add_text(r.keys);
-      r.screen();
-      EXPECT_EQ(terminal_.keys_left(), 0u) << a.name << ", " << r.name;
-      if (std::string(r.name) != "lead printout") check_screen(a.name, r.name);
+    for (bool drag : {false, true}) {
+      SCOPED_TRACE(drag ? "G1 drag table" : "spec");
+      model_in_force = {};
+      if (drag) model_in_force.drag = DragFunction::g1;
+      for (const Run& r : runs) {
+        use(a);
+        terminal_.add_text(r.keys);
+        r.screen();
+        EXPECT_EQ(terminal_.keys_left(), 0u) << a.name << ", " << r.name;
+        if (std::string(r.name) != "lead printout") check_screen(a.name, r.name);
+      }
+      auto printed = read_whole_file("printout");
+      ASSERT_TRUE(printed) << a.name;
+      EXPECT_FALSE(has_garbage(*printed)) << a.name << ":\n" << *printed;
+      ::unlink("printout");
     }
-    auto printed = read_whole_file("printout");
-    ASSERT_TRUE(printed) << a.name;
-    EXPECT_FALSE(has_garbage(*printed)) << a.name << ":\n" << *printed;
-    ::unlink("printout");
   }
+  model_in_force = {};
   ::unsetenv("VELOCITRA_PRINTER");
 }
