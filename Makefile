@@ -6,6 +6,7 @@
 #                 tests under ASan/UBSan; ends with one summary line
 #   make bench    the speed figures, ending with one "name: value unit" line each
 #   make install  install the program under PREFIX (default /usr/local)
+#   make deb      a Debian package of it, build-deb/velocitra_*.deb (CPack)
 #   make fuzz     the libFuzzer targets of the file readers (clang)
 
 PREFIX ?= /usr/local
@@ -15,6 +16,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
+DEB_BUILD := build-deb
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
@@ -26,6 +28,7 @@ UNIT_PACKAGES := $(BUILD_PACKAGES) googletest:/usr/src/googletest \
 TEST_PACKAGES := $(UNIT_PACKAGES) tmux:/usr/bin/tmux strace:/usr/bin/strace
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev:/usr/include/benchmark/benchmark.h \
   strace:/usr/bin/strace
+DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 missing = $(strip $(foreach p,$(1),$(if $(wildcard $(lastword $(subst :, ,$(p)))),,$(firstword $(subst :, ,$(p))))))
 
 # $(call install_missing,PACKAGES): as root, installs those that are missing;
@@ -44,7 +47,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps deps-check deps-test deps-bench build run check test install bench fuzz clean
+.PHONY: deps deps-check deps-test deps-bench deps-deb build run check test install deb bench fuzz clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -54,6 +57,8 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 deps-bench:
 	$(call install_missing,$(BENCH_PACKAGES))
+deps-deb:
+	$(call install_missing,$(DEB_PACKAGES))
 
 # A new build folder is set up without the tests; one that make check or
 # make test set up keeps them, and only the program is built either way.
@@ -92,6 +97,18 @@ bench: deps-bench
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# Built with all of Debian's hardening flags, installed under /usr, its
+# dependencies found by dpkg-shlibdeps.
+deb_flags = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+deb: deps-deb
+	cmake -S . -B $(DEB_BUILD) -DVELOCITRA_PACKAGE=ON -DVELOCITRA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$(call deb_flags,CPPFLAGS) $(call deb_flags,CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/velocitra_*.deb
+
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang libclang-rt-dev)"; exit 1; }
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DVELOCITRA_FUZZ=ON -DVELOCITRA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -104,4 +121,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
