@@ -46,7 +46,7 @@ TEST(CommandLineOptions, HelpAndVersionPrintWithoutTouchingAFile) {
     EXPECT_EQ(r.out, usage_text());
   }
   for (const char* named : {"-d", "-p", "--table", "--csv", "--json", "--card", "--click", "--printer", "--list",
-                            "--load", "--db", "--record", "--set", "--step", "--to", "--version", "start.up",
+                            "--load", "--db", "--record", "--set", "--step", "--to", "--init", "--version", "start.up",
                             "VELOCITRA_PRINTER"})
     EXPECT_NE(usage_text().find(named), std::string::npos) << named;
   for (const auto& line : lines_of(usage_text())) EXPECT_LE(line.size(), 80u) << line;
