@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "e2e/e2e_helpers.h"
 
@@ -19,14 +20,16 @@ TEST(Spine, MissingStartupFileShowsTheMessageThenSaysHowToGetOne) {
   for (const Case& c : cases) {
     std::string dir = make_run_folder(false);
     if (c.folder_named_startup) std::filesystem::create_directory(dir + "/start.up");
-    TmuxSession t(dir, "2>err.txt");
+    // The shell after it notes the exit status, which tmux may not learn.
+    TmuxSession t(dir, "2>err.txt", "", "tmux-256color", "echo $? > status.txt");
     ASSERT_TRUE(t.wait_for("UNABLE TO OPEN START.UP", 15s));
     t.capture();
     EXPECT_EQ(t.line(12).substr(9), "UNABLE TO OPEN START.UP ... Hit any key to quit, then");
     EXPECT_EQ(t.line(13).substr(16), "run VELOCITRA II from the dirictory containing START.UP.");
     EXPECT_EQ(read_bytes(dir + "/err.txt"), "") << "written over the screen";
     t.send("x");
-    EXPECT_EQ(t.wait_exit(), 1);
+    for (int i = 0; i < 1000 && read_bytes(dir + "/status.txt").empty(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(read_bytes(dir + "/status.txt"), "1\n") << c.says;
     EXPECT_EQ(read_bytes(dir + "/err.txt"), c.says);
     EXPECT_EQ(std::filesystem::is_directory(dir + "/start.up"), c.folder_named_startup);
     EXPECT_EQ(std::filesystem::exists(dir + "/start.up"), c.folder_named_startup);
