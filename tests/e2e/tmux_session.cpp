@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -112,10 +115,26 @@ bool TmuxSession::wait_gone(const std::string& text, std::chrono::milliseconds l
 bool TmuxSession::running() { return tmux("display -p -t 0 '#{pane_dead}'").rfind("0", 0) == 0; }
 
 int TmuxSession::wait_exit(std::chrono::milliseconds limit) {
+  using namespace std::chrono_literals;
   auto end = std::chrono::steady_clock::now() + limit;
+  auto next_nudge = std::chrono::steady_clock::now() + 200ms;
   do {
-    std::string dead = tmux("display -p -t 0 '#{pane_dead} #{pane_dead_status}'");
-    if (dead.rfind("1 ", 0) == 0) return std::atoi(dead.c_str() + 2);
+    // The pane is dead once its terminal closes, which comes before tmux has
+    // reaped the process: status and signal are empty until then. A process
+    // ended by a signal gives 128 + its number, as a shell does.
+    std::string dead = tmux("display -p -t 0 '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'");
+    if (dead.rfind("1:", 0) == 0) {
+      const char* status = dead.c_str() + 2;
+      const char* signal = std::strchr(status, ':');
+      if (std::isdigit(static_cast<unsigned char>(*status))) return std::atoi(status);
+      if (signal && std::isdigit(static_cast<unsigned char>(signal[1]))) return 128 + std::atoi(signal + 1);
+      // The tmux server now and then leaves its child a zombie until the next
+      // SIGCHLD comes; one more makes it reap the process and keep its status.
+      if (std::chrono::steady_clock::now() > next_nudge) {
+        ::kill(std::atoi(tmux("display -p '#{pid}'").c_str()), SIGCHLD);
+        next_nudge = std::chrono::steady_clock::now() + 200ms;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (std::chrono::steady_clock::now() < end);
   return -1;
