@@ -1,5 +1,6 @@
 #include "screens/toolkit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -230,7 +231,9 @@ std::function<void(long long, long long)> progress_notice(std::string_view text)
   return [text = std::string(text), start = std::chrono::steady_clock::now(), shown = -1](
              long long done, long long whole) mutable {
     if (std::chrono::steady_clock::now() - start < progress_delay) return;
-    const int percent = whole > 0 && done < whole ? static_cast<int>(100 * static_cast<double>(done) / static_cast<double>(whole)) : 100;
+    // 99 at most: once read, the file is still to be flushed to disk.
+    const double part = whole > 0 ? static_cast<double>(done) / static_cast<double>(whole) : 1;
+    const int percent = std::min(99, static_cast<int>(100 * part));
     if (percent == shown) return;
     if (shown < 0) draw_box(12, 14, 11, 68, style::box.text, style::box.background);
     shown = percent;

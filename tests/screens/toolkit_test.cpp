@@ -337,12 +337,12 @@ TEST_F(Toolkit, ProgressShowsOnlyOnceTheOperationHasTakenItsTime) {
   EXPECT_EQ(terminal_.shown.cell(13, 20).fg, colour::red);
   EXPECT_EQ(terminal_.shown.text(12, 11, 1), "\xDA");
   EXPECT_EQ(terminal_.shown.text(14, 68, 1), "\xD9");
+  // Read to its end, the file is still to be flushed.
   slow(190000, 190000);
-  EXPECT_EQ(terminal_.shown.text(13, 20, 40), "STAND BY....  DELETING THE RECORD: 100 %");
-  // An empty file is done at once.
+  EXPECT_EQ(terminal_.shown.text(13, 20, 40), "STAND BY....  DELETING THE RECORD:  99 %");
   auto empty = progress_notice("STAND BY....  ADDING THE LOAD:");
   empty(0, 0);
-  EXPECT_EQ(terminal_.shown.text(13, 22, 36), "STAND BY....  ADDING THE LOAD: 100 %");
+  EXPECT_EQ(terminal_.shown.text(13, 22, 36), "STAND BY....  ADDING THE LOAD:  99 %");
   progress_delay = delay;
 }
 
