@@ -357,10 +357,11 @@ pid_t temp_file_owner(const std::string& name) {
     return 0;
   long long pid = 0;
   size_t at = prefix;
-  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid <= 1LL << 31; ++at)
+  constexpr long long beyond = 1LL << 31;  // no process id is this large
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < beyond; ++at)
     pid = pid * 10 + (name[at] - '0');
   // The pid, a '-' and at least one character before the suffix.
-  if (at == prefix || name[at] != '-' || at + 1 >= name.size() - suffix || pid > 1LL << 31) return 0;
+  if (at == prefix || name[at] != '-' || at + 1 >= name.size() - suffix || pid >= beyond) return 0;
   return static_cast<pid_t>(pid);
 }
 
