@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "program/main_menu.h"
 #include "platform/program_exit.h"
+#include "platform/quit_signals.h"
 #include "platform/terminal_check.h"
 
 int main(int argc, char** argv) {
@@ -42,5 +43,7 @@ int main(int argc, char** argv) {
   }
   terminal.restore();
   if (!end.note.empty()) std::fprintf(stderr, "%s\n", end.note.c_str());
-  return end.status;
+  // Ended by a signal (or a terminal that went away, as by SIGHUP): the
+  // shell's usual status for it, 130 for Ctrl-C.
+  return quit_signal() ? 128 + quit_signal() : end.status;
 }

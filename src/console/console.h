@@ -40,6 +40,9 @@ class Console {
   // Waits until a key is pending or the clock reads `second`; true when a
   // key is pending (it stays unread).
   bool wait_for_key(long second) { return terminal_.wait_for_key(screen_, second); }
+  // Waits until a key is pending or the descriptor is readable; true when a
+  // key is pending (it stays unread).
+  bool wait_for_key_or(int event_fd) { return terminal_.wait_for_key_or(screen_, event_fd); }
   // Waits until the clock reads `second`; keys typed meanwhile stay pending.
   void wait_until(long second) { terminal_.wait_until(screen_, second); }
   void discard_keys() { terminal_.discard_keys(); }

@@ -93,3 +93,19 @@ std::string utf8_from_cp437(std::string_view bytes) {
   }
   return out;
 }
+
+std::string visible_controls(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 32 && byte != 127) {
+      out.push_back(ch);
+      continue;
+    }
+    out += "\\x";
+    out.push_back(hex[byte >> 4]);
+    out.push_back(hex[byte & 15]);
+  }
+  return out;
+}

@@ -13,3 +13,6 @@ int unicode_to_cp437(char32_t code_point);
 std::string cp437(std::string_view utf8);
 // Converts code page 437 bytes to UTF-8.
 std::string utf8_from_cp437(std::string_view bytes);
+// The text with each control byte (below 32, and 127) written as \xNN, so
+// that a text from outside cannot move the cursor or drive a terminal.
+std::string visible_controls(std::string_view text);

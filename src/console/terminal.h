@@ -16,6 +16,10 @@ class Terminal {
   // Shows the screen and waits until a key is pending or the clock reads
   // `second`; true when a key is pending. The key is left unread.
   virtual bool wait_for_key(const Screen& screen, long second) = 0;
+  // Shows the screen and waits until a key is pending or the descriptor
+  // (of an event the caller awaits) is readable; true when a key is pending.
+  // The key is left unread.
+  virtual bool wait_for_key_or(const Screen& screen, int event_fd) = 0;
   // Shows the screen and waits until the clock reads `second`; keys typed
   // meanwhile stay pending.
   virtual void wait_until(const Screen& screen, long second) = 0;

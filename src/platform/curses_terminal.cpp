@@ -21,27 +21,11 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "platform/program_exit.h"
+#include "platform/quit_signals.h"
 
 namespace {
 
-volatile std::sig_atomic_t quit_requested = 0;
-// Written by the signal handlers so that a read blocked on the terminal wakes.
-int wake_pipe[2] = {-1, -1};
 struct sigaction curses_resize_action {};
-
-void wake() {
-  const int saved = errno;
-  const char byte = 0;
-  if (wake_pipe[1] >= 0 && ::write(wake_pipe[1], &byte, 1) < 0) {
-    // A full pipe already holds a wake-up.
-  }
-  errno = saved;
-}
-
-void on_quit_signal(int) {
-  quit_requested = 1;
-  wake();
-}
 
 // Curses notes the new size in its own handler; this one runs it, then wakes
 // the read.
@@ -55,12 +39,6 @@ void on_resize_signal(int sig, siginfo_t* info, void* context) {
   }
   errno = saved;
   wake();
-}
-
-void drain_wake_pipe() {
-  char bytes[64];
-  while (wake_pipe[0] >= 0 && ::read(wake_pipe[0], bytes, sizeof bytes) > 0) {
-  }
 }
 
 timespec monotonic_now() {
@@ -80,29 +58,31 @@ int milliseconds_until(const timespec& deadline) {
 
 // The terminal has gone away: a hang-up, an error, or the end of its input.
 [[noreturn]] void hang_up() {
-  quit_requested = 1;
+  request_quit(SIGHUP);
   throw ProgramExit{};
 }
 
-enum class Woken { input, timeout, other };
+enum class Woken { input, timeout, event, other };
 
-// Sleeps until the terminal has input, a signal arrives or the deadline
-// (none: no limit) passes.
-Woken wait_for_input(const timespec* deadline) {
+// Sleeps until the terminal has input, a signal arrives, the event
+// descriptor (-1: none) is readable or the deadline (none: no limit) passes.
+Woken wait_for_input(const timespec* deadline, int event_fd) {
   int ms = -1;
   if (deadline) {
     ms = milliseconds_until(*deadline);
     if (ms == 0) return Woken::timeout;
   }
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-  const int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, ms);
+  // poll skips the descriptors that are -1.
+  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd(), POLLIN, 0}, {event_fd, POLLIN, 0}};
+  const int n = ::poll(fds, 3, ms);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return Woken::other;
     hang_up();  // a poll that keeps failing would spin
   }
-  if (fds[1].revents & POLLIN) drain_wake_pipe();
+  if (fds[1].revents & POLLIN) drain_wake_fd();
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
-  return (fds[0].revents & POLLIN) ? Woken::input : Woken::other;
+  if (fds[0].revents & POLLIN) return Woken::input;
+  return fds[2].revents ? Woken::event : Woken::other;
 }
 
 // After the terminal was reported readable and curses found no key in it:
@@ -240,18 +220,27 @@ chtype narrow_glyph(uint8_t ch, chtype block) {
   }
 }
 
-}  // namespace
-
-void install_quit_signals() {
-  if (wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-  struct sigaction sa{};
-  sa.sa_handler = on_quit_signal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGQUIT, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+// What endwin sends to leave the program's screen: plain attributes and
+// colours, the cursor shown at the bottom left, the keypad and the
+// alternate screen left.
+std::string screen_reset_bytes() {
+  std::string bytes;
+  auto add = [&](const char* capability) {
+    const char* s = tigetstr(const_cast<char*>(capability));
+    if (s != nullptr && s != reinterpret_cast<char*>(-1)) bytes += s;
+  };
+  add("sgr0");
+  add("op");
+  add("cnorm");
+  add("rmkx");
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup != nullptr && cup != reinterpret_cast<char*>(-1))
+    if (const char* s = tiparm(cup, LINES - 1, 0)) bytes += s;
+  add("rmcup");
+  return bytes;
 }
+
+}  // namespace
 
 int row_left_out(const Screen& screen) {
   auto blank = [&](int row) {
@@ -273,6 +262,8 @@ CursesTerminal::CursesTerminal() {
   // printed with a decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
   unicode_ = MB_CUR_MAX > 1;
+  termios shell_modes{};
+  const bool have_modes = ::tcgetattr(STDIN_FILENO, &shell_modes) == 0;
   initscr();
   active_ = true;
   cbreak();
@@ -321,6 +312,7 @@ CursesTerminal::CursesTerminal() {
   // program's terminal modes come back at once.
   endwin();
   reset_prog_mode();
+  if (have_modes) set_terminal_reset(STDOUT_FILENO, shell_modes, screen_reset_bytes());
 }
 
 short CursesTerminal::pair_of(int fg, int bg) const {
@@ -335,6 +327,7 @@ void CursesTerminal::restore() {
   if (!active_) return;
   active_ = false;
   endwin();
+  forget_terminal_reset();
 }
 
 bool CursesTerminal::large_enough() const { return LINES >= Screen::rows - 1 && COLS >= Screen::cols; }
@@ -394,22 +387,28 @@ void CursesTerminal::show(const Screen& screen) {
   refresh();
 }
 
-int CursesTerminal::next_key(const Screen& screen, const timespec* deadline) {
+int CursesTerminal::next_key(const Screen& screen, const timespec* deadline, int event_fd) {
   bool readable = false;
   for (;;) {
-    if (quit_requested) throw ProgramExit{};
+    if (quit_signal()) throw ProgramExit{};
     timeout(0);
     wint_t ch = 0;
     int kind = get_wch(&ch);
     if (kind == ERR) {
       // Readable with nothing in it: the end of input, which never changes.
       if (readable && input_ended()) hang_up();
-      const Woken woken = wait_for_input(deadline);
-      if (woken == Woken::timeout) return -1;
+      const Woken woken = wait_for_input(deadline, event_fd);
+      if (woken == Woken::timeout || woken == Woken::event) return -1;
       readable = woken == Woken::input;
       continue;
     }
     readable = false;
+    // Ctrl-C as a key, where the terminal makes no signal of it (raw mode,
+    // another interrupt key): it ends the program as the signal does.
+    if (kind == OK && ch == 3) {
+      request_quit(SIGINT);
+      continue;
+    }
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
       full_repaint_ = true;
       show(screen);
@@ -459,6 +458,16 @@ bool CursesTerminal::wait_for_key(const Screen& screen, long second) {
   return !pending_.empty() && large_enough();
 }
 
+bool CursesTerminal::wait_for_key_or(const Screen& screen, int event_fd) {
+  show(screen);
+  while (pending_.empty() || !large_enough()) {
+    int code = next_key(screen, nullptr, event_fd);
+    if (code >= 0) pending_.push_back(code);
+    else if (pollfd fd{event_fd, POLLIN, 0}; ::poll(&fd, 1, 0) > 0) return false;
+  }
+  return true;
+}
+
 void CursesTerminal::wait_until(const Screen& screen, long second) {
   show(screen);
   const timespec deadline{static_cast<time_t>(second), 0};
@@ -482,11 +491,11 @@ namespace {
 
 // Waits for the command processor to end. When the program is told to end
 // meanwhile (a hang-up, termination), the processor is hung up on too and
-// given a second to go.
+// given a moment to go, so that the program still ends within a second.
 void wait_for_child(pid_t child) {
   bool hung_up = false;
   for (int waited_ms = 0;;) {
-    if (quit_requested && !hung_up) {
+    if (quit_signal() && !hung_up) {
       ::kill(child, SIGHUP);
       hung_up = true;
     }
@@ -494,7 +503,7 @@ void wait_for_child(pid_t child) {
     const pid_t done = ::waitpid(child, &status, hung_up ? WNOHANG : 0);
     if (done == child || (done < 0 && errno != EINTR)) return;
     if (hung_up) {
-      if (waited_ms >= 1000) return;
+      if (waited_ms >= 300) return;
       const timespec slice{0, 20'000'000};
       ::nanosleep(&slice, nullptr);
       waited_ms += 20;
@@ -547,7 +556,7 @@ std::optional<std::string> CursesTerminal::run_command_processor() {
   ::close(report[0]);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
-  if (quit_requested) throw ProgramExit{};
+  if (quit_signal()) throw ProgramExit{};
   reset_prog_mode();
   full_repaint_ = true;
   return failure;

@@ -15,6 +15,7 @@ class CursesTerminal : public Terminal {
   int read_key(const Screen& screen) override;
   bool key_waiting(const Screen& screen) override;
   bool wait_for_key(const Screen& screen, long second) override;
+  bool wait_for_key_or(const Screen& screen, int event_fd) override;
   void wait_until(const Screen& screen, long second) override;
   void discard_keys() override;
   void show(const Screen& screen) override;
@@ -26,8 +27,9 @@ class CursesTerminal : public Terminal {
 
  private:
   // One key, waiting for input until the deadline (none: for ever), or -1
-  // when the deadline has passed or held keys may go out after a resize.
-  int next_key(const Screen& screen, const timespec* deadline);
+  // when the deadline has passed, the event descriptor is readable or held
+  // keys may go out after a resize.
+  int next_key(const Screen& screen, const timespec* deadline, int event_fd = -1);
   bool large_enough() const;
   void show_size_notice();
 
@@ -42,11 +44,6 @@ class CursesTerminal : public Terminal {
   bool unicode_ = true;  // the locale can show every glyph of the grid
   bool line_drawing_block_ = false;  // the line-drawing set has a full block
 };
-
-// Installed once: Ctrl-C, Ctrl-\, hang-up and termination end the program through
-// the next key read, with the terminal restored and nothing written. They
-// also wake a read that is waiting for input.
-void install_quit_signals();
 
 // The row of the grid that a terminal one row short leaves out: row 1 when
 // it is blank, else the lowest blank row, else row 1. A blank row holds only

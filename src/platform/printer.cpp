@@ -1,17 +1,23 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "console/cp437.h"
 #include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/quit_signals.h"
 
 std::string Printer::configured_destination() {
   const char* env = std::getenv("VELOCITRA_PRINTER");
@@ -41,6 +47,7 @@ bool Printer::open() {
   close();
   destination_ = configured_destination();
   failed_ = false;
+  abandoned_ = false;
   reason_.clear();
   if (destination_[0] == '|') {
     if (destination_.find_first_not_of(" \t", 1) == std::string::npos) {
@@ -88,7 +95,11 @@ bool Printer::start_command() {
     ::close(fds[1]);
     return false;
   }
+  // On the command line the command stays in the caller's group, so that a
+  // Ctrl-C there reaches it as it reaches the program.
+  own_group_ = quit_signals_installed();
   if (pid == 0) {
+    if (own_group_) ::setpgid(0, 0);
     // What the command says (lp's "request id is ...") would land on the
     // screen: its output goes nowhere, its errors into the log.
     int nowhere = ::open("/dev/null", O_WRONLY);
@@ -101,6 +112,12 @@ bool Printer::start_command() {
   }
   ::close(fds[0]);
   command_pid_ = pid;
+  if (own_group_) {
+    ::setpgid(pid, pid);  // as the child does, whichever runs first
+    set_running_command_group(pid);
+  }
+  // Without it (an old kernel) the command is waited on without a limit.
+  command_end_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   out_ = ::fdopen(fds[1], "w");
   if (!out_) ::close(fds[1]);
   return out_ != nullptr;
@@ -152,22 +169,79 @@ std::string first_line(FILE* log) {
 }
 }  // namespace
 
+void Printer::end_output() {
+  if (!out_) return;
+  if (std::fflush(out_) != 0) failed_ = true;
+  if (std::fclose(out_) != 0) failed_ = true;
+  out_ = nullptr;
+}
+
+bool Printer::wait_for_command(int milliseconds) {
+  end_output();
+  if (command_pid_ <= 0 || command_end_fd_ < 0) return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (quit_signal()) throw ProgramExit{};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fds[2] = {{command_end_fd_, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
+    const int n = ::poll(fds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (n < 0 && errno != EINTR) return true;  // close() then waits
+    if (fds[0].revents) return true;
+    if (fds[1].revents & POLLIN) drain_wake_fd();  // a resize: curses still has it
+    if (n == 0) return false;
+  }
+}
+
+void Printer::end_command() {
+  const pid_t target = own_group_ ? -command_pid_ : command_pid_;
+  ::kill(target, SIGTERM);
+  // A moment to end as asked; then the group ends whether it listens or not.
+  pollfd ended{command_end_fd_, POLLIN, 0};
+  ::poll(&ended, 1, 200);
+  ::kill(target, SIGKILL);
+}
+
+void Printer::abandon() {
+  if (command_pid_ <= 0 || abandoned_) return;
+  end_output();
+  end_command();
+  abandoned_ = true;
+}
+
+// Waits for the command's end without reaping it, so that its process
+// group cannot be another's while the program may still signal it.
+int Printer::reap_command() {
+  bool ended = abandoned_;
+  siginfo_t info{};
+  for (;;) {
+    if (quit_signal() && !ended) {
+      end_command();
+      ended = true;
+    }
+    if (::waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOWAIT) == 0 || errno != EINTR) break;
+  }
+  set_running_command_group(0);
+  int status = 0;
+  while (::waitpid(command_pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  command_pid_ = -1;
+  if (command_end_fd_ >= 0) ::close(command_end_fd_);
+  command_end_fd_ = -1;
+  return status;
+}
+
 bool Printer::close() {
   if (!open_) return !failed_;
   open_ = false;
-  if (out_) {
-    if (std::fflush(out_) != 0) failed_ = true;
-    if (std::fclose(out_) != 0) failed_ = true;
-    out_ = nullptr;
-  }
+  end_output();
   if (command_pid_ > 0) {
-    int status = 0;
-    while (::waitpid(command_pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    command_pid_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const int status = reap_command();
+    if (abandoned_) {
       failed_ = true;
-      std::string said = first_line(command_log_);
+      reason_ = "The printout was abandoned";
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      failed_ = true;
+      std::string said = visible_controls(first_line(command_log_));
       reason_ = !said.empty() ? said
                 : WIFEXITED(status) ? "The command ended with status " + std::to_string(WEXITSTATUS(status))
                                     : "The command was stopped";

@@ -1,6 +1,7 @@
 // The one way the program ends, from any layer: end_program throws
 // ProgramExit; the entry catches it, restores the terminal, writes the note
-// (if any) on stderr and exits with the status.
+// (if any) on stderr and exits with the status, or with 128 + the number of
+// the signal that ended the program.
 #pragma once
 #include <string>
 

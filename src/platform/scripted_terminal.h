@@ -2,6 +2,8 @@
 // each time it is read, and the grid stays open for assertions. A timed wait
 // that finds no key moves the clock on to its end.
 #pragma once
+#include <poll.h>
+
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
@@ -47,6 +49,14 @@ class ScriptedTerminal : public Terminal {
     if (key_waiting(screen)) return true;
     clock_ = std::max(clock_, second);
     return false;
+  }
+  // With no key pending, the event (a real command's end) is waited for;
+  // one that does not come within seconds ends the script.
+  bool wait_for_key_or(const Screen& screen, int event_fd) override {
+    if (key_waiting(screen)) return true;
+    pollfd event{event_fd, POLLIN, 0};
+    if (::poll(&event, 1, 10'000) > 0) return false;
+    throw ScriptExhausted();
   }
   void wait_until(const Screen& screen, long second) override {
     shown = screen;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <string>
 
 #include "console/colours.h"
@@ -243,12 +244,15 @@ std::function<void(long long, long long)> progress_notice(std::string_view text)
   };
 }
 
-void show_message(std::string_view line1, std::string_view line2) {
+void show_message(std::string_view line1, std::string_view line2) { show_message({line1, line2}); }
+
+void show_message(std::initializer_list<std::string_view> lines) {
   Console& con = console();
   con.background(colour::blue);
-  draw_box(12, 15, 11, 68, style::box.text, style::box.background);
-  put_text(line1.substr(0, 56), 13, align::centre, style::title);
-  put_text(line2.substr(0, 56), 14, align::centre, style::title);
+  const int top = 12;
+  draw_box(top, top + static_cast<int>(lines.size()) + 1, 11, 68, style::box.text, style::box.background);
+  int row = top + 1;
+  for (std::string_view line : lines) put_text(line.substr(0, 56), row++, align::centre, style::title);
   con.read_key();
 }
 
@@ -266,11 +270,42 @@ bool open_printer(Printer& printer) {
   return false;
 }
 
-void close_printer(Printer& printer) {
-  if (!printer.close()) {
-    std::string line = cp437("Printing to " + printer.destination() + " failed.");
-    show_message(line, "Printout may be incomplete. Hit any key to continue...");
+namespace {
+
+// A printer command that takes this long may be abandoned.
+constexpr int patient_milliseconds = 5000;
+
+// Waits for the printer command to end; once it has taken long, the box
+// says that Esc abandons the printout, and Esc does.
+void wait_for_printer(Printer& printer) {
+  if (printer.wait_for_command(patient_milliseconds)) return;
+  Console& con = console();
+  con.background(colour::blue);
+  draw_box(12, 15, 11, 68, style::box.text, style::box.background);
+  put_text("STAND BY....  PRINTING!", 13, align::centre, style::title);
+  put_text("Still printing. Hit ESC to abandon the printout.", 14, align::centre, style::title);
+  con.background(colour::blue);
+  while (!printer.wait_for_command(0)) {
+    if (con.wait_for_key_or(printer.command_end_fd()) && con.read_key() == key::escape) {
+      printer.abandon();
+      return;
+    }
   }
+}
+
+}  // namespace
+
+void close_printer(Printer& printer) {
+  wait_for_printer(printer);
+  if (printer.close()) return;
+  const std::string where = cp437("Printing to " + printer.destination());
+  if (printer.abandoned()) {
+    show_message(where + " abandoned.", "The printout was not made. Hit any key to continue...");
+    return;
+  }
+  const std::string_view hint = "Printout may be incomplete. Hit any key to continue...";
+  if (printer.reason().empty()) show_message(where + " failed.", hint);
+  else show_message({where + " failed.", cp437(printer.reason()), hint});
 }
 
 bool print_text(std::string_view text, ReadyQuestion question, void (*notice)()) {

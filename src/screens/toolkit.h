@@ -2,6 +2,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -83,7 +84,8 @@ void yes_no_choice(std::string_view question, int question_column, int yes_colum
 // Opens the printer destination; when it cannot be used shows why and waits
 // for a key, and gives false.
 bool open_printer(Printer& printer);
-// Closes it; a printout that could not be sent in full is reported.
+// Closes it; a printout that could not be sent in full is reported, with
+// why. A printer command that takes long may be abandoned with Esc.
 void close_printer(Printer& printer);
 // When a printing screen asks whether the printer is ready.
 enum class ReadyQuestion { none, before_opening, after_opening };
@@ -96,6 +98,8 @@ bool print_text(std::string_view text, ReadyQuestion question, void (*notice)() 
 void show_printing_notice();
 // A boxed message on rows 12 to 15 and one key.
 void show_message(std::string_view line1, std::string_view line2);
+// The same with any number of lines, the box one row taller for each.
+void show_message(std::initializer_list<std::string_view> lines);
 // How long a file operation runs before its progress is shown.
 extern std::chrono::milliseconds progress_delay;
 // For a file operation told how far it has got (bytes done of the whole): a

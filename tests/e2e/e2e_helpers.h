@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "e2e/tmux_session.h"
@@ -25,4 +26,11 @@ inline std::string record_text(const std::string& record, size_t offset, size_t 
   if (offset >= record.size()) return {};
   std::string s = record.substr(offset, width);
   return s.substr(0, s.find('\0'));
+}
+
+// Sets start.up an hour back and gives that time, so that any write of it shows.
+inline std::filesystem::file_time_type age_startup(const std::string& dir) {
+  using namespace std::chrono_literals;
+  std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
+  return std::filesystem::last_write_time(dir + "/start.up");
 }

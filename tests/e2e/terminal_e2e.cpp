@@ -13,112 +13,13 @@
 #include <thread>
 
 #include "e2e/e2e_helpers.h"
+#include "e2e/pty_program.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const char* size_notice = "VELOCITRA II needs a terminal of 80 x 24.";
-
-std::filesystem::file_time_type age_startup(const std::string& dir) {
-  std::filesystem::last_write_time(dir + "/start.up", std::filesystem::file_time_type::clock::now() - 1h);
-  return std::filesystem::last_write_time(dir + "/start.up");
-}
-
-// A process that has ended, reaped or not, runs no more.
-bool process_gone(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  size_t name_end = line.rfind(')');
-  return name_end != std::string::npos && line.size() > name_end + 2 && line[name_end + 2] == 'Z';
-}
-
-bool gone_within(int pid, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!process_gone(pid)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-int first_child_of(int pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  int child = -1;
-  children >> child;
-  return child;
-}
-
-// The program on a pseudo-terminal of 80 x 25 driven directly, for keys
-// closer together than tmux can send them. Output is searched as it comes.
-class PtyProgram {
- public:
-  explicit PtyProgram(const std::string& dir) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (::chdir(dir.c_str()) != 0) _exit(126);
-      ::setenv("TERM", "xterm-256color", 1);
-      ::setenv("LANG", "C.UTF-8", 1);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::execl(VELOCITRA_BINARY, VELOCITRA_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~PtyProgram() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
-
-  void type(char key) {
-    if (::write(master_, &key, 1) != 1) {
-      // The program has gone; the test's waits say so.
-    }
-  }
-  // Reads output until the text has come; false after the time limit.
-  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (output_.find(text, searched_) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd fd{master_, POLLIN, 0};
-      if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[4096];
-      ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      output_.append(buffer, static_cast<size_t>(n));
-    }
-    searched_ = output_.find(text, searched_) + text.size();
-    return true;
-  }
-  // The exit status, or -1 when it has not ended in time.
-  int wait_exit(std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      wait_for("\x01never\x01", 20ms);  // keeps the output flowing
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-    }
-    return -1;
-  }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string output_;
-  size_t searched_ = 0;
-};
 
 // Polls the screen without a pause, so that the moment it appears is known closely.
 std::chrono::steady_clock::time_point when_shown(TmuxSession& t, const std::string& text) {
@@ -205,7 +106,7 @@ TEST(TerminalE2E, CtrlCInAnEditorRestoresTheTerminalAndWritesNothing) {
   t.send("-l 99");
   t.send("C-c");
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(read_bytes(dir + "/status.txt"), "0\n");
+  EXPECT_EQ(read_bytes(dir + "/status.txt"), "130\n");
   std::string modes = " " + read_bytes(dir + "/stty.txt");
   for (char& c : modes)
     if (c == '\n') c = ' ';
@@ -266,7 +167,7 @@ TEST(TerminalE2E, CtrlBackslashEndsLikeCtrlC) {
   to_main_screen(t);
   t.send("'C-\\'");
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(read_bytes(dir + "/status.txt"), "0\n");
+  EXPECT_EQ(read_bytes(dir + "/status.txt"), "131\n");
   EXPECT_NE((" " + read_bytes(dir + "/stty.txt")).find(" echo "), std::string::npos);
   EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
   std::filesystem::remove_all(dir);

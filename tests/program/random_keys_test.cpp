@@ -47,6 +47,8 @@ class RandomTerminal : public Terminal {
     clock_ = std::max(clock_, second);
     return false;
   }
+  // Printouts go to a file here: no command is waited on.
+  bool wait_for_key_or(const Screen& screen, int) override { return key_waiting(screen); }
   void wait_until(const Screen&, long second) override { clock_ = std::max(clock_, second); }
   void discard_keys() override {}
   void show(const Screen&) override {}

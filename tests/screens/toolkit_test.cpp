@@ -1,6 +1,7 @@
 #include "screens/toolkit.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/printer.h"
 #include "console/colours.h"
@@ -175,15 +176,30 @@ TEST_F(Toolkit, PrintChoiceAndYesNo) {
   EXPECT_EQ(cell(24, 53).fg, colour::white);
 }
 
-TEST_F(Toolkit, AFailedPrintoutIsReportedInFull) {
-  ::setenv("VELOCITRA_PRINTER", "|cat >/dev/null; exit 3", 1);
-  Printer printer;
-  ASSERT_TRUE(open_printer(printer));
-  printer.write("line\n");
-  terminal_.add_keys({' '});
-  close_printer(printer);
+TEST_F(Toolkit, AFailedPrintoutIsReportedInFullWithWhy) {
+  struct Case {
+    const char* command;
+    const char* why;  // row 14, centred in the box
+  };
+  const Case cases[] = {
+      {"|cat >/dev/null; exit 3", "The command ended with status 3"},
+      // The command's own first line, its control bytes made visible.
+      {"|cat >/dev/null; printf 'lp: \\033[2J\\tno paper\\nmore\\n' >&2; exit 1", "lp: \\x1b[2J\\x09no paper"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("VELOCITRA_PRINTER", c.command, 1);
+    Printer printer;
+    ASSERT_TRUE(open_printer(printer));
+    printer.write("line\n");
+    terminal_.add_keys({' '});
+    close_printer(printer);
+    EXPECT_NE(row_text(13).find("Printing to |cat >/dev/null; "), std::string::npos) << row_text(13);
+    const int length = static_cast<int>(std::strlen(c.why));
+    EXPECT_EQ(text(14, (80 - length) / 2, length), c.why) << row_text(14);
+    EXPECT_EQ(row_text(15), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
+    EXPECT_EQ(text(16, 11, 1), "\xC0");
+  }
   ::unsetenv("VELOCITRA_PRINTER");
-  EXPECT_EQ(row_text(14), "          \xB3 Printout may be incomplete. Hit any key to continue... \xB3\xDB\xDB");
 }
 
 TEST_F(Toolkit, AnUnusablePrinterSaysWhereAndWhy) {
