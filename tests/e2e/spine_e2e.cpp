@@ -133,7 +133,7 @@ TEST(Spine, CtrlCRestoresTheTerminalAndWritesNothing) {
   TmuxSession t(dir);
   to_main_screen(t);
   t.send("C-c");
-  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.wait_exit(), 130);
   EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time);
   std::filesystem::remove_all(dir);
 }
