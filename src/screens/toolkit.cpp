@@ -285,6 +285,8 @@ void wait_for_printer(Printer& printer) {
   put_text("STAND BY....  PRINTING!", 13, align::centre, style::title);
   put_text("Still printing. Hit ESC to abandon the printout.", 14, align::centre, style::title);
   con.background(colour::blue);
+  // Only an Esc seen after the offer abandons the printout.
+  flush_keys();
   while (!printer.wait_for_command(0)) {
     if (con.wait_for_key_or(printer.command_end_fd()) && con.read_key() == key::escape) {
       printer.abandon();

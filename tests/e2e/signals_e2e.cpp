@@ -199,7 +199,7 @@ TEST(SignalsE2E, APrinterCommandThatTakesLongIsAbandonedWithEsc) {
   const int group = printer_group(t.pid());
   ASSERT_GT(group, 0);
   const long ticks = cpu_ticks(t.pid());
-  t.send("x");  // any key but Esc leaves the printout alone
+  t.send("Escape");  // before the offer: not taken as the answer to it
   ASSERT_TRUE(t.wait_for(abandon_hint));
   const auto waited = std::chrono::steady_clock::now() - shown;
   EXPECT_GT(waited, 4s);
@@ -207,7 +207,9 @@ TEST(SignalsE2E, APrinterCommandThatTakesLongIsAbandonedWithEsc) {
   EXPECT_NE(t.capture().find(printing_notice), std::string::npos);
   // The wait sleeps: a fifth of a second of processor time in five seconds at most.
   EXPECT_LT(cpu_ticks(t.pid()) - ticks, ::sysconf(_SC_CLK_TCK) / 5);
-  t.send("x");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(group_alive(group));
+  t.send("x");  // any key but Esc leaves the printout alone
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(group_alive(group));
   t.send("Escape");
