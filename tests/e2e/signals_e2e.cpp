@@ -254,3 +254,25 @@ TEST(SignalsE2E, AFailingPrinterCommandSaysWhyWithoutDrivingTheTerminal) {
   EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);
 }
+
+TEST(SignalsE2E, AbandoningOneOfSeveralSheetsAbandonsThoseToCome) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "", slow_printer);
+  to_main_screen(t);
+  t.send("h");
+  ASSERT_TRUE(t.wait_for("POWLEY charge"));
+  t.send("p");
+  ASSERT_TRUE(t.wait_for("How many forms do you need?"));
+  t.send("3 Enter");
+  ASSERT_TRUE(t.wait_for("Setup Printer then hit any key to print....."));
+  t.send("Space");
+  ASSERT_TRUE(t.wait_for(abandon_hint, 10s));
+  EXPECT_NE(t.capture().find("Printing form number:       1"), std::string::npos);
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for("The printout was not made. Hit any key to continue..."));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line, 2s));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(dir);
+}

@@ -42,7 +42,8 @@ bool print_weights_sheet(int form_number, int total_forms) {
   con.refresh();
   printer.write(weights_sheet_text());
   close_printer(printer);
-  return true;
+  // Abandoning one sheet abandons the forms still to come.
+  return !printer.abandoned();
 }
 
 bool print_one_sheet() {
