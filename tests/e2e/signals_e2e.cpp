@@ -139,12 +139,29 @@ TEST(SignalsE2E, EachEndsTheProgramWithinASecondAtAKeyAndWhileACommandPrints) {
 }
 
 TEST(SignalsE2E, EachEndsTheProgramWithinASecondWhileItsOutputIsBlocked) {
-  for (const QuitSignal& s : quit_signals) {
-    SCOPED_TRACE(s.name);
+  struct Case {
+    QuitSignal signal;
+    bool printing;  // with the offer to abandon a printout up
+  };
+  const Case cases[] = {{quit_signals[0], false}, {quit_signals[1], false}, {quit_signals[2], false},
+                        {quit_signals[0], true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal.name) + (c.printing ? " while printing" : ""));
     std::string dir = make_run_folder();
     auto old_time = age_startup(dir);
-    PtyProgram program(dir);
+    std::vector<std::string> env;
+    if (c.printing) env.push_back("VELOCITRA_PRINTER=|trap '' HUP TERM INT; sleep 20");
+    PtyProgram program(dir, env);
     to_main_screen(program);
+    int group = -1;
+    if (c.printing) {
+      program.type('r');
+      ASSERT_TRUE(program.wait_for("Make sure your printer has paper, and is turned on."));
+      program.type('x');
+      ASSERT_TRUE(program.wait_for(abandon_hint));
+      group = printer_group(program.pid());
+      ASSERT_GT(group, 0);
+    }
     // From here the terminal reads nothing; each resize draws the whole
     // screen again, until the terminal's buffer is full.
     winsize sizes[2] = {{25, 81, 0, 0}, {25, 80, 0, 0}};
@@ -153,10 +170,13 @@ TEST(SignalsE2E, EachEndsTheProgramWithinASecondWhileItsOutputIsBlocked) {
       std::this_thread::sleep_for(10ms);
     }
     ASSERT_TRUE(blocked_in_write(program.pid()));
-    ::kill(program.pid(), s.number);
+    ::kill(program.pid(), c.signal.number);
     const auto sent = std::chrono::steady_clock::now();
-    EXPECT_EQ(program.wait_exit(3s, false), 128 + s.number);
+    EXPECT_EQ(program.wait_exit(3s, false), 128 + c.signal.number);
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    if (c.printing) {
+      EXPECT_FALSE(group_alive(group));
+    }
     // The terminal's modes are back although nothing more could be written.
     termios modes{};
     ASSERT_EQ(::tcgetattr(program.master(), &modes), 0);
