@@ -13,6 +13,13 @@
 #include "platform/quit_signals.h"
 #include "platform/terminal_check.h"
 
+namespace {
+
+// A --model name, TERM or a file's text can hold control bytes.
+void print_error(const std::string& message) { std::fprintf(stderr, "%s\n", escaped_message(message).c_str()); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Write errors (a full disk, a closed printer pipe) are reported, not fatal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -21,7 +28,7 @@ int main(int argc, char** argv) {
   if (is_command_line(argc, argv)) return command_line_main(argc, argv);
   FullScreenStart start = start_full_screen_model(argc, argv);
   if (start.failure) {
-    std::fprintf(stderr, "%s\n", start.failure->message.c_str());
+    print_error(start.failure->message);
     return start.failure->status;
   }
   std::vector<char*> arguments;
@@ -29,7 +36,7 @@ int main(int argc, char** argv) {
   arguments.push_back(nullptr);
   install_quit_signals();
   if (auto problem = terminal_problem()) {
-    std::fprintf(stderr, "%s\n", problem->c_str());
+    print_error(*problem);
     return 1;
   }
   CursesTerminal terminal;
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
     end = e;
   }
   terminal.restore();
-  if (!end.note.empty()) std::fprintf(stderr, "%s\n", end.note.c_str());
+  if (!end.note.empty()) print_error(end.note);
   // Ended by a signal (or a terminal that went away, as by SIGHUP): the
   // shell's usual status for it, 130 for Ctrl-C.
   return quit_signal() ? 128 + quit_signal() : end.status;

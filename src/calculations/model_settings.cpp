@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "console/cp437.h"
 #include "load/conversions.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
@@ -40,16 +40,7 @@ std::string_view trimmed(std::string_view t) {
 // no more than a line's worth.
 std::string shown(std::string_view text) {
   constexpr size_t most = 40;
-  std::string out;
-  for (char c : text.substr(0, most)) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
+  std::string out = visible_controls(text.substr(0, most));
   return text.size() > most ? out + "..." : out;
 }
 

@@ -22,14 +22,17 @@ std::string model_names() {
   return names;
 }
 
-std::string drag_name(const TrajectoryModel& model) {
+std::string model_name(const TrajectoryModel& model) {
   for (const ModelChoice& m : model_choices)
-    if (m.drag && m.drag == model.drag) {
-      std::string name = m.name;
-      name[0] = 'G';
-      return name;
-    }
+    if (m.drag == model.drag) return m.name;
   return "";
+}
+
+std::string drag_name(const TrajectoryModel& model) {
+  if (!model.drag) return "";
+  std::string name = model_name(model);
+  name[0] = 'G';
+  return name;
 }
 
 namespace {

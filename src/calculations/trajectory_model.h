@@ -32,6 +32,8 @@ inline constexpr ModelChoice model_choices[] = {
 const ModelChoice* find_model(std::string_view name);
 // "spec, g1, g2, g5, g6, g7, g8".
 std::string model_names();
+// "g7", or "spec" for the closed-form model, as --model takes it.
+std::string model_name(const TrajectoryModel& model);
 // "G7", or "" for the closed-form model.
 std::string drag_name(const TrajectoryModel& model);
 

@@ -192,12 +192,7 @@ int command_line_main(int argc, char** argv) {
   return r.status;
 }
 
-namespace {
-
-// Arguments, file names and file contents can hold anything: control bytes
-// (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN, so that a
-// message never drives the terminal.
-std::string escaped(std::string_view text) {
+std::string escaped_message(std::string_view text) {
   std::string out;
   auto hex = [&out](unsigned char b) {
     static const char digits[] = "0123456789abcdef";
@@ -224,13 +219,15 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+namespace {
+
 CommandResult run(int argc, char** argv, const std::string& today);
 
 }  // namespace
 
 CommandResult run_command_line(int argc, char** argv, const std::string& today) {
   CommandResult r = run(argc, argv, today);
-  if (!r.err.empty() && r.err.back() == '\n') r.err = escaped(std::string_view(r.err).substr(0, r.err.size() - 1)) + "\n";
+  if (!r.err.empty() && r.err.back() == '\n') r.err = escaped_message(std::string_view(r.err).substr(0, r.err.size() - 1)) + "\n";
   return r;
 }
 

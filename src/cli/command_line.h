@@ -2,6 +2,7 @@
 // table, CSV, JSON, a range card or a database listing. No terminal needed.
 #pragma once
 #include <string>
+#include <string_view>
 
 struct CommandResult {
   int status = 0;    // 0, 1 for a file that cannot be read, 2 for bad usage
@@ -12,6 +13,10 @@ struct CommandResult {
 // True when the arguments ask for the command line rather than the full
 // screen: a first argument that starts with "--", or "-h".
 bool is_command_line(int argc, char** argv);
+// A message for stderr as it is shown: arguments, file names and file
+// contents can hold anything, so control bytes (C0, DEL, C1) and bytes that
+// are not UTF-8 are written as \xNN, and a message never drives the terminal.
+std::string escaped_message(std::string_view text);
 // Runs it with stdout and stderr, dated today; the exit status.
 int command_line_main(int argc, char** argv);
 

@@ -200,9 +200,7 @@ std::string json_output(const Load& load, const RowRanges& ranges) {
   out += "\n  },\n";
   double zero_drop = load.zero_drop;
   if (model_in_force.drag) {
-    std::string model = drag_name(model_in_force);
-    model[0] = 'g';
-    out += "  \"model\": \"" + model + "\",\n  \"extras\": {";
+    out += "  \"model\": \"" + model_name(model_in_force) + "\",\n  \"extras\": {";
     std::string given;
     for (const ExtraRule& e : extra_rules)
       if (auto v = model_in_force.extras.*e.value) given += (given.empty() ? "" : ", ") + std::string("\"") + e.name + "\": " + json_number(*v);

@@ -287,7 +287,7 @@ std::optional<TempFile> TempFile::link_to(int fd, const std::string& folder) {
 }
 
 std::optional<TempFile> TempFile::copy_of(int fd, long long length, const std::string& folder,
-                                          const std::function<void(long long, long long)>& progress) {
+                                          const Progress& progress) {
   auto temp = create(folder);
   if (!temp) return std::nullopt;
   std::string block(1 << 16, '\0');

@@ -77,6 +77,9 @@ class LockedFile {
   struct stat status_{};
 };
 
+// Told now and then how far a long copy has got: bytes done of the whole.
+using Progress = std::function<void(long long done, long long whole)>;
+
 // A new file in a folder that has no name until it is put in place, so a
 // program killed while writing it leaves nothing behind; where the system
 // cannot make unnamed files, and for the moment between naming it and the
@@ -94,7 +97,7 @@ class TempFile {
   // file fd, read a block at a time, progress told. Nothing, errno set, when
   // it cannot be read or written.
   static std::optional<TempFile> copy_of(int fd, long long length, const std::string& folder,
-                                         const std::function<void(long long, long long)>& progress = {});
+                                         const Progress& progress = {});
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&&) = delete;
   TempFile(const TempFile&) = delete;
@@ -124,8 +127,6 @@ std::string temp_file_name(const std::string& folder, const std::string& part);
 // moment left behind: those whose process no longer runs. A running
 // program's files are left alone.
 void remove_stray_temp_files(const std::string& folder);
-// Told now and then how far a long copy has got: bytes done of the whole.
-using Progress = std::function<void(long long done, long long whole)>;
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);

@@ -160,6 +160,9 @@ TEST(ModelE2E, ARefusedSettingOrModelKeepsTheFullScreenFromStarting) {
   EXPECT_EQ(shell(dir, "--model g4 -d"),
             "velocitra: --model g4 is not a model: give one of spec, g1, g2, g5, g6, g7, g8\nstatus 2\n");
   EXPECT_EQ(shell(dir, "--model"), "velocitra: --model needs a name: one of spec, g1, g2, g5, g6, g7, g8\nstatus 2\n");
+  // The name is echoed as the command line echoes its arguments: escaped.
+  EXPECT_EQ(shell(dir, "--model \"$(printf 'g\\033[2J')\""),
+            "velocitra: --model g\\x1b[2J is not a model: give one of spec, g1, g2, g5, g6, g7, g8\nstatus 2\n");
   EXPECT_EQ(read_bytes(dir + "/start.up"), startup);
   std::filesystem::remove_all(dir);
 }
