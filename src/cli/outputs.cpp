@@ -49,15 +49,6 @@ std::string card_line(const std::string& text) {
 std::string csv_number(double v) { return std::isfinite(v) ? round_trip(v) : ""; }
 std::string json_number(double v) { return std::isfinite(v) ? round_trip(v) : "null"; }
 
-// "---" when the value could not be computed, and never a negative zero such
-// as "-0.0".
-std::string fixed(double v, int decimals) {
-  if (!std::isfinite(v)) return "---";
-  std::string s = fixed_text(v, decimals);
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
-}
-
 std::string json_string(std::string_view cp437_text) {
   std::string out = "\"";
   for (char c : utf8_from_cp437(cp437_text)) {
@@ -235,10 +226,10 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
   const std::string zero_and_sight = "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in";
   if (model_in_force.drag) {
     out += card_line(drag_name(model_in_force) + " BC " + shown(l.ballistic_coefficient) + ", MV " +
-                     fixed(model_muzzle_velocity(l), 0) + " fps" + zero_and_sight);
+                     fixed_text(model_muzzle_velocity(l), 0) + " fps" + zero_and_sight);
     if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   } else {
-    out += card_line("Corrected: MV " + fixed(l.corrected_velocity, 0) + " fps, BC " + fixed(l.corrected_bc, 3) +
+    out += card_line("Corrected: MV " + fixed_text(l.corrected_velocity, 0) + " fps, BC " + fixed_text(l.corrected_bc, 3) +
                      zero_and_sight);
   }
   out += card_line("Alt " + shown(l.altitude) + " ft  " + shown(l.temperature) + "°F  Station pressure " +
@@ -276,16 +267,16 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
     double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
     double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);
     const double inch = metric ? units::centimetres_per_inch : 1;
-    const std::string fields[] = {fixed(o.shown.range, 0),
-                                  fixed(path * inch, 1),
-                                  fixed(elevation, decimals),
+    const std::string fields[] = {fixed_text(o.shown.range, 0),
+                                  fixed_text(path * inch, 1),
+                                  fixed_text(elevation, decimals),
                                   clicks_text(elevation, click.size),
-                                  fixed(o.shown.drift, 1),
-                                  fixed(wind, decimals),
+                                  fixed_text(o.shown.drift, 1),
+                                  fixed_text(wind, decimals),
                                   clicks_text(wind, click.size),
-                                  fixed(o.shown.velocity, 0),
-                                  fixed(o.shown.energy, 0),
-                                  fixed(r.time, 3)};
+                                  fixed_text(o.shown.velocity, 0),
+                                  fixed_text(o.shown.energy, 0),
+                                  fixed_text(r.time, 3)};
     std::string line;
     for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);
     out += line + "\n";

@@ -18,6 +18,15 @@ std::string printf_one(const std::string& directive, T value) {
   return out;
 }
 
+// A value that rounds to zero at the format's precision is written as 0, so
+// that no figure reads "-0.00".
+std::string printf_real(const std::string& directive, double value) {
+  std::string out = printf_one(directive, value);
+  if (out.find('-') != std::string::npos && out.find_first_of("123456789") == std::string::npos)
+    out = printf_one(directive, 0.0);
+  return out;
+}
+
 std::string not_computed(bool left, int width) {
   std::string dashes = "---";
   if (width <= 3) return dashes;
@@ -75,7 +84,7 @@ std::string format_text(std::string_view format, std::initializer_list<FormatArg
       out += not_computed(left, width);
     } else {
       bool whole_conversion = conversion == 'd' && directive.find('.') == std::string::npos;
-      out += printf_one(directive + (whole_conversion ? ".0f" : "f"), a.real_);
+      out += printf_real(directive + (whole_conversion ? ".0f" : "f"), a.real_);
     }
   }
   return out;
@@ -87,12 +96,10 @@ double shown_within(double value, double limit) {
 
 std::string general_text(double value, int digits) {
   if (!std::isfinite(value)) return "---";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
-  return text;
+  return printf_real("%." + std::to_string(digits) + "g", value);
 }
 
 std::string fixed_text(double value, int decimals) {
   if (!std::isfinite(value)) return "---";
-  return printf_one("%." + std::to_string(decimals) + "f", value);
+  return printf_real("%." + std::to_string(decimals) + "f", value);
 }

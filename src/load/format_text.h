@@ -6,7 +6,8 @@
 
 // printf-style text: only %s, %d and %f conversions (with flags, width and
 // precision) are known. A real number that is not finite (a value that could
-// not be computed) shows as "---" in its field; any width is safe.
+// not be computed) shows as "---" in its field; any width is safe. No real
+// number is ever written as a negative zero ("-0.00" is "0.00").
 
 class FormatArg {
  public:

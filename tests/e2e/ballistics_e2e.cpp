@@ -22,7 +22,7 @@ TEST(Ballistics, MainScreenShowsTheTableInItsColours) {
   TmuxSession t(dir);
   to_main_screen(t);
   t.capture();
-  EXPECT_EQ(t.line(8), "       0      2820       2648       0.000       -0.00    -1.50      0.00");
+  EXPECT_EQ(t.line(8), "       0      2820       2648       0.000        0.00    -1.50      0.00");
   EXPECT_EQ(t.line(12), "     100      2593       2239       0.111       -2.31     0.00      0.00");
   EXPECT_EQ(t.line(18), "     250      2287       1741       0.296      -15.77    -7.74      0.00");
   auto cells = t.capture_cells();

@@ -153,7 +153,7 @@ TEST(TerminalE2E, NumbersKeepTheDecimalPointInADecimalCommaLocale) {
   to_main_screen(t);
   t.capture();
   // .409 read as 0 would leave no table; a comma would show 0,000.
-  EXPECT_NE(t.line(8).find("2820       2648       0.000       -0.00    -1.50"), std::string::npos) << t.line(8);
+  EXPECT_NE(t.line(8).find("2820       2648       0.000        0.00    -1.50"), std::string::npos) << t.line(8);
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);

@@ -51,3 +51,23 @@ TEST(FormatText, GeneralFormAndValuesTooLargeForTheirPlace) {
   EXPECT_TRUE(std::isnan(shown_within(-1e300, 100)));
   EXPECT_TRUE(std::isnan(shown_within(nan, 100)));
 }
+
+// A figure that rounds to zero never reads as a negative zero, in its width
+// and with its flags; a negative figure that does not round to zero keeps
+// its sign.
+TEST(FormatText, NoNegativeZeroInAnyForm) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* expected;
+  } cases[] = {
+      {"[%6.2f]", -0.0, "[  0.00]"},   {"[%6.2f]", -0.004, "[  0.00]"}, {"[%-6.2f]", -0.004, "[0.00  ]"},
+      {"[%+.2f]", -0.001, "[+0.00]"},  {"[%4.0f]", -0.4, "[   0]"},     {"[%d]", -0.3, "[0]"},
+      {"[%6.2f]", -0.005001, "[ -0.01]"}, {"[%5.2f]", -1e-300, "[ 0.00]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_text(c.format, {c.value}), c.expected) << c.format << " " << c.value;
+  EXPECT_EQ(fixed_text(-0.04, 1), "0.0");
+  EXPECT_EQ(fixed_text(-0.0, 0), "0");
+  EXPECT_EQ(general_text(-0.0, 3), "0");
+  EXPECT_EQ(general_text(-1e-7, 3), "-1e-07");
+}

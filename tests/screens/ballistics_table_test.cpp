@@ -34,7 +34,7 @@ TEST_F(TableScreen, ElevenRowsWithTheirFormatsAndColours) {
     const char* text;
     int colour;
   } rows[] = {
-      {"       0      2820       2648       0.000       -0.00    -1.50      0.00", colour::cyan},
+      {"       0      2820       2648       0.000        0.00    -1.50      0.00", colour::cyan},
       {"      25      2762       2540       0.027       -0.14    -0.69      0.00", colour::cyan},
       {"      50      2704       2435       0.054       -0.56    -0.16      0.00", colour::cyan},
       {"      75      2648       2335       0.082       -1.28     0.08      0.00", colour::white},
@@ -59,7 +59,7 @@ TEST_F(TableScreen, ElevenRowsWithTheirFormatsAndColours) {
 TEST_F(TableScreen, WindAltitudeAndSlopeReachTheRows) {
   make_current(mountain_load());
   draw_table_rows(8);
-  EXPECT_EQ(row_text(8), "       0      3000       2597       0.000       -0.00    -1.60      0.00");
+  EXPECT_EQ(row_text(8), "       0      3000       2597       0.000        0.00    -1.60      0.00");
   EXPECT_EQ(row_text(12), "     200      2656       2035       0.213       -8.39     0.23      1.58");
   EXPECT_EQ(row_text(18), "     500      2212       1412       0.585      -59.73   -34.47     10.52");
   EXPECT_EQ(row_colour(12), colour::white);
