@@ -94,7 +94,7 @@ TEST(EditorsE2E, ClearingKeysAndRefusedJunkOnA24RowTerminal) {
   t.send("-l 4");
   t.send("DC");
   t.send("Enter");
-  ASSERT_TRUE(t.wait_for("If unknown, use 23.98, ICAO standard pressure for input altitude."));
+  ASSERT_TRUE(t.wait_for("If unknown, use 24.76, ICAO standard pressure for input altitude."));
   t.send("Escape");
   ASSERT_TRUE(t.wait_for(menu_line));
   t.send("l");

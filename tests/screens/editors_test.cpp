@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calculations/trajectory_model.h"
 #include "load/load_record.h"
 #include "screens/editors/environment_editor.h"
 #include "screens/editors/load_editor.h"
@@ -285,10 +286,20 @@ TEST_F(EnvironmentEditor, CorrectedFieldLosesErrorAndMarker) {
 TEST_F(EnvironmentEditor, StandardPressureLineWhileThePressureIsEdited) {
   terminal_.add_text("5000\r\r");
   ASSERT_FALSE(run(edit_environment));
-  EXPECT_EQ(text(17, 1, 80), "    If unknown, use 24.90, ICAO standard pressure for input altitude." + std::string(11, ' '));
+  EXPECT_EQ(text(17, 1, 80), "    If unknown, use 25.55, ICAO standard pressure for input altitude." + std::string(11, ' '));
   EXPECT_EQ(cell(17, 5).fg, 14);
   EXPECT_EQ(cell(17, 5).bg, 1);
   expect_marker_on(9);
+
+  // A drag table takes the air from the station pressure: the true standard
+  // atmosphere's figure is offered.
+  static_cast<LoadTexts&>(current_load) = example_load();
+  model_in_force.drag = DragFunction::g7;
+  terminal_.add_text("5000\r\r");
+  bool ran = run(edit_environment);
+  model_in_force = {};
+  ASSERT_FALSE(ran);
+  EXPECT_EQ(text(17, 1, 80), "    If unknown, use 24.90, ICAO standard pressure for input altitude." + std::string(11, ' '));
 
   static_cast<LoadTexts&>(current_load) = example_load();
   terminal_.add_text("5000\r\r\r");
@@ -297,14 +308,19 @@ TEST_F(EnvironmentEditor, StandardPressureLineWhileThePressureIsEdited) {
   expect_marker_on(10);
 }
 
-// The pressures of the published ICAO standard atmosphere table.
-TEST(StandardPressure, IcaoValues) {
-  const std::pair<double, const char*> cases[] = {{-1000, "31.02"}, {0, "29.92"},     {1000, "28.86"},
-                                                  {5000, "24.90"},  {10000, "20.58"}, {15000, "16.89"}};
-  for (auto [altitude, shown] : cases) {
+TEST(StandardPressure, TheClosedFormsExponentialAndTheIcaoAtmosphere) {
+  struct Case {
+    double altitude;
+    const char* closed_form;
+    const char* icao;  // the published ICAO standard atmosphere table
+  } cases[] = {{-1000, "30.88", "31.02"}, {0, "29.92", "29.92"},     {1000, "28.99", "28.86"},
+               {5000, "25.55", "24.90"},  {10000, "21.82", "20.58"}, {15000, "18.63", "16.89"}};
+  for (const Case& c : cases) {
     char s[16];
-    std::snprintf(s, sizeof s, "%5.2f", standard_pressure(altitude));
-    EXPECT_STREQ(s, shown) << altitude;
+    std::snprintf(s, sizeof s, "%5.2f", standard_pressure(c.altitude));
+    EXPECT_STREQ(s, c.closed_form) << c.altitude;
+    std::snprintf(s, sizeof s, "%5.2f", icao_standard_pressure(c.altitude));
+    EXPECT_STREQ(s, c.icao) << c.altitude;
   }
 }
 
