@@ -43,6 +43,34 @@ TEST(EditorsE2E, EnvironmentEditorChangesTheTemperatureKeptAfterQuitting) {
   std::filesystem::remove_all(dir);
 }
 
+// An older start.up's "n/a": Enter keeps it where it faces no range, and Esc
+// leaves the screen even where it does, the file keeping it.
+TEST(EditorsE2E, StoredTextsWithNoNumberNeverHoldTheUserOnTheScreen) {
+  std::string dir = make_run_folder();
+  std::string record = read_bytes(dir + "/start.up");
+  record.replace(12, 4, std::string("n/a\0", 4));
+  record.replace(16, 6, std::string("n/a\0\0\0", 6));
+  write_bytes(dir + "/start.up", record);
+  TmuxSession t(dir);
+  to_main_screen(t);
+  t.send("e");
+  ASSERT_TRUE(t.wait_for("ENVIRONMENTAL VARIABLES"));
+  t.send("Enter");
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("If unknown, use 29.92"));
+  t.send("Enter");
+  ASSERT_TRUE(t.wait_for("Enter Air Pressure:                        n/a    ERROR"));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_gone("ENVIRONMENTAL VARIABLES"));
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::string after = read_bytes(dir + "/start.up");
+  EXPECT_EQ(record_text(after, 12, 4), "n/a");
+  EXPECT_EQ(record_text(after, 16, 6), "n/a");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(EditorsE2E, LoadEditorChangesTheCartridgeNameShownInTheTitleBox) {
   std::string dir = make_run_folder();
   TmuxSession t(dir);

@@ -105,46 +105,55 @@ TEST_F(EnvironmentEditor, ScreenLayoutAndColours) {
   EXPECT_EQ(row_text(17), "");
 }
 
+// Each value typed into an empty field, and kept as a file stored it. A text
+// typed faces its form and the range; one kept as stored only the range.
 TEST_F(EnvironmentEditor, RangesAndTheirBounds) {
   struct Case {
     int field;  // 0 altitude .. 6 step
     std::string LoadTexts::*text;
     const char* value;
-    bool accepted;
+    bool typed_accepted;
+    bool stored_accepted;
   };
   const Case cases[] = {
-      {0, &LoadTexts::altitude, "15000", true},    {0, &LoadTexts::altitude, "15001", false},
-      {0, &LoadTexts::altitude, "20000", false},   {0, &LoadTexts::altitude, "2e4", false},
-      {0, &LoadTexts::altitude, "-500", true},     {0, &LoadTexts::altitude, "-1000", true},
-      {1, &LoadTexts::temperature, "-40", true},   {1, &LoadTexts::temperature, "x5", false},
-      {1, &LoadTexts::temperature, "nan", false},  {1, &LoadTexts::temperature, "   ", true},
-      {3, &LoadTexts::wind_speed, "-", false},     {4, &LoadTexts::wind_angle, ".", false},
-      {0, &LoadTexts::altitude, "inf", false},     {3, &LoadTexts::wind_speed, "", true},
-      {2, &LoadTexts::pressure, "15", true},       {2, &LoadTexts::pressure, "35", true},
-      {2, &LoadTexts::pressure, "14.99", false},   {2, &LoadTexts::pressure, "35.01", false},
-      {2, &LoadTexts::pressure, "x29", false},     {3, &LoadTexts::wind_speed, "99", true},
-      {4, &LoadTexts::wind_angle, "-90", true},    {5, &LoadTexts::elevation_angle, "x", false},
-      {6, &LoadTexts::step_distance, "1", true},   {6, &LoadTexts::step_distance, "101", true},
-      {6, &LoadTexts::step_distance, "0", false},  {6, &LoadTexts::step_distance, "102", false},
-      {6, &LoadTexts::step_distance, "a25", false},
+      {0, &LoadTexts::altitude, "15000", true, true},      {0, &LoadTexts::altitude, "15001", false, false},
+      {0, &LoadTexts::altitude, "20000", false, false},    {0, &LoadTexts::altitude, "2e4", false, false},
+      {0, &LoadTexts::altitude, "-500", true, true},       {0, &LoadTexts::altitude, "-1000", true, true},
+      {1, &LoadTexts::temperature, "-40", true, true},     {1, &LoadTexts::temperature, "x5", false, true},
+      {1, &LoadTexts::temperature, "nan", false, true},    {1, &LoadTexts::temperature, "n/a", false, true},
+      {1, &LoadTexts::temperature, "   ", true, true},     {3, &LoadTexts::wind_speed, "-", false, true},
+      {4, &LoadTexts::wind_angle, ".", false, true},       {0, &LoadTexts::altitude, "inf", false, true},
+      {3, &LoadTexts::wind_speed, "", true, true},         {2, &LoadTexts::pressure, "15", true, true},
+      {2, &LoadTexts::pressure, "35", true, true},         {2, &LoadTexts::pressure, "14.99", false, false},
+      {2, &LoadTexts::pressure, "35.01", false, false},    {2, &LoadTexts::pressure, "x29", false, false},
+      {3, &LoadTexts::wind_speed, "99", true, true},       {4, &LoadTexts::wind_angle, "-90", true, true},
+      {5, &LoadTexts::elevation_angle, "x", false, true},  {6, &LoadTexts::step_distance, "1", true, true},
+      {6, &LoadTexts::step_distance, "101", true, true},   {6, &LoadTexts::step_distance, "0", false, false},
+      {6, &LoadTexts::step_distance, "102", false, false}, {6, &LoadTexts::step_distance, "a25", false, false},
   };
   for (const Case& c : cases) {
-    static_cast<LoadTexts&>(current_load) = example_load();
-    current_load.*c.text = c.value;
-    con_.clear();
-    enters(c.field + 1);
-    bool ended = run(edit_environment);
-    int row = 7 + c.field;
-    EXPECT_EQ(text(row, 55, 5) == "ERROR", !c.accepted) << c.value;
-    if (!c.accepted) {
-      EXPECT_EQ(colours_of(cell(row, 55)), blinking_yellow) << c.value;
-      EXPECT_EQ(cell(row, 55).bg, 1) << c.value;
-    } else if (c.field < 6) {
-      expect_marker_on(row + 1);
-    } else {
-      EXPECT_TRUE(ended);
+    for (bool typed : {true, false}) {
+      SCOPED_TRACE(std::string(c.value) + (typed ? " typed" : " stored"));
+      static_cast<LoadTexts&>(current_load) = example_load();
+      current_load.*c.text = typed ? "" : c.value;
+      con_.clear();
+      enters(c.field);
+      if (typed) terminal_.add_text(c.value);
+      enters(1);
+      bool ended = run(edit_environment);
+      int row = 7 + c.field;
+      bool accepted = typed ? c.typed_accepted : c.stored_accepted;
+      EXPECT_EQ(text(row, 55, 5) == "ERROR", !accepted);
+      if (!accepted) {
+        EXPECT_EQ(colours_of(cell(row, 55)), blinking_yellow);
+        EXPECT_EQ(cell(row, 55).bg, 1);
+      } else if (c.field < 6) {
+        expect_marker_on(row + 1);
+      } else {
+        EXPECT_TRUE(ended);
+      }
+      EXPECT_EQ(current_load.*c.text, c.value);
     }
-    EXPECT_EQ(current_load.*c.text, c.value);
   }
 }
 
@@ -487,6 +496,57 @@ TEST_F(LoadEditor, EscOnAFieldInErrorNeedsAValidValueThenEnds) {
   EXPECT_EQ(escape_flag, 0);
   EXPECT_EQ(text(8, 55, 2), "  ");
   EXPECT_EQ(text(15, 45, 2), "  ");
+}
+
+// A text with no number, as older files may hold ("n/a"), never holds the
+// user on a screen: Esc leaves it, the field keeping its stored text. Junk
+// typed over a stored value is still refused, and Esc then gives the stored
+// value back.
+TEST_F(EditorTest, EscLeavesAFieldThatHoldsNoNumberKeepingTheStoredText) {
+  struct Case {
+    bool environment;
+    std::string LoadTexts::*text;
+    int field;
+    const char* stored;
+    const char* keys;  // typed on the field before Esc; "" for Esc at once
+    bool error_shown;  // before Esc
+  };
+  const Case cases[] = {
+      {true, &LoadTexts::temperature, 1, "n/a", "", false},
+      {true, &LoadTexts::temperature, 1, "n/a", "\r", false},  // Enter keeps it, Esc on the next field
+      {true, &LoadTexts::temperature, 1, "59", "abc\r", true},
+      {true, &LoadTexts::pressure, 2, "n/a", "", false},
+      {true, &LoadTexts::pressure, 2, "n/a", "\r", true},  // it reads as 0, out of range
+      {true, &LoadTexts::pressure, 2, "n/a", "14\r", true},
+      {true, &LoadTexts::step_distance, 6, "n/a", "\r", true},
+      {false, &LoadTexts::muzzle_velocity, 0, "n/a", "", false},
+      {false, &LoadTexts::muzzle_velocity, 0, "n/a", "\r", true},
+      {false, &LoadTexts::bullet_weight, 3, "150", "1x\r", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " " + c.keys);
+    int error_column = c.environment ? 55 : 60;
+    int row = 7 + c.field;
+    auto start = [&] {
+      static_cast<LoadTexts&>(current_load) = example_load();
+      current_load.*c.text = c.stored;
+      con_.clear();
+      enters(c.field);
+      terminal_.add_text(c.keys);
+    };
+    start();
+    ASSERT_FALSE(run(c.environment ? edit_environment : edit_load));
+    EXPECT_EQ(text(row, error_column, 5) == "ERROR", c.error_shown);
+    start();
+    terminal_.add_keys({key::escape});
+    ASSERT_TRUE(run(c.environment ? edit_environment : edit_load));
+    EXPECT_EQ(current_load.*c.text, c.stored);
+    expect_numbers_match_texts(current_load);
+    EXPECT_EQ(escape_flag, 0);
+    if (!c.environment) {
+      EXPECT_EQ(text(row, error_column, 5), "     ");
+    }
+  }
 }
 
 TEST_F(LoadEditor, OvertypeKeepsTheOldTail) {

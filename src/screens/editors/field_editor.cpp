@@ -27,11 +27,17 @@ void edit_value(const EditorField& f, Load& load) {
   text = edit_field(text, f.row - 1, value_column - 1, field_rule(f.text).at_most);
 }
 
-// Judged on the text just typed, by the field's own rule.
-bool refused(const EditorField& f, const Load& load) {
+// Judged by the field's own rule. A text kept as it was stored faces only
+// the range, as files are read as they are; a text typed faces its form too.
+bool refused(const EditorField& f, const Load& load, const std::string& stored) {
   const FieldRule& rule = field_rule(f.text);
   const std::string& text = load.*f.text;
+  if (text == stored) return f.range_checked && rule.is_number() && !rule.range.holds(field_number(rule, text));
   return !(f.range_checked ? check_field_text(rule, text) : check_field_form(rule, text)).ok();
+}
+
+bool not_a_number_text(const EditorField& f, const std::string& text) {
+  return not_a_number(field_rule(f.text).kind, text);
 }
 
 void normal_blanks(int column, int row, int count) {
@@ -63,18 +69,32 @@ bool edit_one_field(const FieldEditor& editor, const EditorField& f, Load& load)
   if (f.long_field) con.write_at(long_marker_column, f.row, "->");
   else con.write_at(marker_column, f.row, "<-");
   if (f.hint) con.write_at(hint_column, hint_row, style::value, f.hint(load));
+  const std::string stored = load.*f.text;
   show_value(f, load, style::field);
   edit_value(f, load);
   if (f.escape_at_once && escape_flag) return false;
   con.background(colour::blue);
   parse_load(load);
-  edit_while_refused({editor.error_column, f.row}, [&] { return !refused(f, load); },
-                     [&] {
-                       show_value(f, load, style::field);
-                       edit_value(f, load);
-                       con.background(colour::blue);
-                       parse_load(load);
-                     });
+  // Esc is refused only for a number out of range. Where a text that is not
+  // a number is in the way (typed, or as an older file stored it), the field
+  // takes back its stored text and the screen ends.
+  const RefusalMark mark{editor.error_column, f.row};
+  auto give_up = [&] {
+    if (!escape_flag || !(not_a_number_text(f, load.*f.text) || not_a_number_text(f, stored))) return false;
+    load.*f.text = stored;
+    parse_load(load);
+    normal_blanks(mark.column, mark.row, static_cast<int>(mark.text.size()));
+    return true;
+  };
+  if (!give_up())
+    edit_while_refused(mark, [&] { return !refused(f, load, stored); },
+                       [&] {
+                         show_value(f, load, style::field);
+                         edit_value(f, load);
+                         con.background(colour::blue);
+                         parse_load(load);
+                       },
+                       give_up);
   if (!f.long_field) normal_blanks(marker_column, f.row, 2);
   show_value(f, load, style::value);
   if (f.hint) normal_blanks(hint_column, hint_row, f.hint_blanks);
