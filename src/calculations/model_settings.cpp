@@ -10,18 +10,21 @@
 #include "load/format_text.h"
 #include "platform/files.h"
 
+using namespace measures;
+
 const ExtraRule extra_rules[11] = {
     {"humidity", &ShotExtras::humidity, 0, 100, "percent"},
-    {"twist", &ShotExtras::twist, -100, 100, "inches per turn, negative for a left-hand twist", 1},
-    {"bullet_length", &ShotExtras::bullet_length, 0.1, 3, "inches"},
+    {"twist", &ShotExtras::twist, -100, 100, "inches per turn, negative for a left-hand twist", inches, 1},
+    {"bullet_length", &ShotExtras::bullet_length, 0.1, 3, "inches", inches},
     {"latitude", &ShotExtras::latitude, -90, 90, "degrees, negative south"},
     {"azimuth", &ShotExtras::azimuth, 0, 360, "degrees of the shot, 0 north, 90 east"},
     {"mv_temperature", &ShotExtras::mv_temperature, -60, 160,
-     "degrees Fahrenheit at which the muzzle velocity was measured"},
+     "degrees Fahrenheit at which the muzzle velocity was measured", fahrenheit},
     {"mv_per_degree", &ShotExtras::mv_per_degree, -10, 10, "feet per second per degree Fahrenheit"},
-    {"powder_temperature", &ShotExtras::powder_temperature, -60, 160, "degrees Fahrenheit"},
-    {"zero_temperature", &ShotExtras::zero_temperature, -60, 160, "degrees Fahrenheit"},
-    {"zero_pressure", &ShotExtras::zero_pressure, 15, 35, "station pressure, inches of mercury"},
+    {"powder_temperature", &ShotExtras::powder_temperature, -60, 160, "degrees Fahrenheit", fahrenheit},
+    {"zero_temperature", &ShotExtras::zero_temperature, -60, 160, "degrees Fahrenheit", fahrenheit},
+    {"zero_pressure", &ShotExtras::zero_pressure, 15, 35, "station pressure, inches of mercury",
+     inches_of_mercury},
     {"zero_humidity", &ShotExtras::zero_humidity, 0, 100, "percent"},
 };
 
@@ -65,10 +68,10 @@ std::string extra_valid_values(const ExtraRule& rule) {
   return out + " (" + rule.unit + ")";
 }
 
-std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text) {
-  // Read as the load's own numbers are; blanks alone are no value here.
-  if (only_blanks(text) || not_a_number(FieldKind::real, text)) return "not a number; " + extra_valid_values(rule);
-  double v = real_number(text);
+std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text, bool metric) {
+  auto number = parse_quantity(text, rule.measure, metric);
+  if (auto* why = std::get_if<std::string>(&number)) return *why + "; " + extra_valid_values(rule);
+  double v = std::get<double>(number);
   if (!(v >= rule.low && v <= rule.high) || std::fabs(v) < rule.least_size)
     return "out of range; " + extra_valid_values(rule);
   return v;

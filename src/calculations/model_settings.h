@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calculations/trajectory_model.h"
+#include "load/quantities.h"
 
 inline constexpr const char* settings_file_name = "velocitra.conf";
 
@@ -16,6 +17,7 @@ struct ExtraRule {
   std::optional<double> ShotExtras::*value;
   double low, high;
   const char* unit;
+  Measure measure{};  // the units a value may carry
   double least_size = 0;  // a value nearer 0 than this is refused too
 };
 extern const ExtraRule extra_rules[11];
@@ -26,8 +28,9 @@ const ExtraRule* find_extra(std::string_view name);
 std::string extra_names();
 // "humidity takes a number from 0 to 100 (percent)".
 std::string extra_valid_values(const ExtraRule& rule);
-// The value of an extra, or why it is refused (without the name).
-std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text);
+// The value of an extra, or why it is refused (without the name): a number
+// with an optional unit of its measure, plain numbers metric when asked.
+std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text, bool metric = false);
 
 // An extra that has no effect without the other of its pair (or, for the
 // powder's temperature, both of the muzzle velocity's), as a message naming

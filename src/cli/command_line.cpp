@@ -285,16 +285,17 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   std::vector<std::string> load_sets, extra_sets;
   for (const std::string& s : options.sets) (sets_extra(s) ? extra_sets : load_sets).push_back(s);
   LoadTexts probe;
+  const bool metric = options.units == Units::metric;
   for (const std::string& s : load_sets)
-    if (auto f = apply_set(probe, s)) return failed(*f);
-  auto model = chosen_model(options.model, extra_sets);
+    if (auto f = apply_set(probe, s, metric)) return failed(*f);
+  auto model = chosen_model(options.model, extra_sets, metric);
   if (auto* f = std::get_if<Failure>(&model)) return failed(*f);
   model_in_force = std::get<TrajectoryModel>(model);
 
   auto chosen = chosen_load(options);
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
   LoadTexts texts = std::get<LoadTexts>(chosen);
-  for (const std::string& s : load_sets) apply_set(texts, s);
+  for (const std::string& s : load_sets) apply_set(texts, s, metric);
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 

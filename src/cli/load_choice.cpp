@@ -8,7 +8,9 @@
 #include "calculations/model_settings.h"
 #include "console/cp437.h"
 #include "data/database_file.h"
+#include "load/conversions.h"
 #include "load/field_rules.h"
+#include "load/quantities.h"
 #include "platform/files.h"
 
 
@@ -149,31 +151,24 @@ std::variant<std::vector<ListedRecord>, Failure> database_records(const std::str
 
 namespace {
 
-// What a field's number is in, for the messages.
-const char* unit_of(std::string_view name) {
-  static constexpr std::pair<const char*, const char*> units[] = {
-      {"barrel_length", "inches"},         {"table_barrel_length", "inches"},
-      {"altitude", "feet"},                {"temperature", "degrees Fahrenheit"},
-      {"pressure", "station pressure, inches of mercury"},
-      {"wind_speed", "miles per hour"},    {"wind_angle", "degrees to the bore"},
-      {"elevation_angle", "degrees up or down hill"},
-      {"step_distance", "yards"},          {"muzzle_velocity", "feet per second"},
-      {"bullet_diameter", "inches"},       {"bullet_weight", "grains"},
-      {"sight_height", "inches"},          {"zero_range", "yards"},
-  };
-  for (const auto& [field, unit] : units)
-    if (name == field) return unit;
-  return nullptr;
+// A cartridge name: one code page 437 byte a character, as the record keeps it.
+std::optional<std::string> name_refusal(const FieldRule& rule, std::string_view value, std::string& stored) {
+  const std::string valid = std::string(rule.name) + " takes any text, at most " + std::to_string(rule.at_most) +
+                            " characters";
+  stored = cp437(value);
+  for (char c : stored)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character; " + valid;
+  if (utf8_from_cp437(stored) != value) return "a character that code page 437 lacks; " + valid;
+  if (stored.size() > static_cast<size_t>(rule.at_most)) return "too long; " + valid;
+  return std::nullopt;
 }
 
-// "pressure takes a number 15 to 35, at most 5 characters (station pressure, ...)".
-std::string valid_values(const FieldRule& rule) {
-  std::string what = rule.kind == FieldKind::whole ? "a whole number" : rule.kind == FieldKind::real ? "a number" : "any text";
-  std::string range = rule.command_line_range.text();
-  std::string out = std::string(rule.name) + " takes " + what + (range.empty() ? "" : " " + range) + ", at most " +
-                    std::to_string(rule.at_most) + " characters";
-  if (const char* unit = unit_of(rule.name)) out += std::string(" (") + unit + ")";
-  return out;
+// The number as typed, without its unit or a plus sign.
+std::string typed_number(std::string_view value) {
+  size_t first = value.find_first_not_of(" \t+");
+  if (first == std::string_view::npos) return "";
+  size_t end = value.find_first_not_of("-0123456789.", first);
+  return std::string(value.substr(first, end == std::string_view::npos ? end : end - first));
 }
 
 std::string field_list() {
@@ -184,7 +179,24 @@ std::string field_list() {
 
 }  // namespace
 
-std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment) {
+std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric) {
+  if (!rule.is_number()) {
+    std::string stored;
+    if (auto why = name_refusal(rule, value, stored)) return why;
+    texts.*rule.text = stored;
+    return std::nullopt;
+  }
+  auto number = command_line_value(rule, value, metric);
+  if (auto* why = std::get_if<std::string>(&number)) return *why;
+  // Kept as typed when that is the value, so that a record gets the user's
+  // own text; a converted or rounded value as its number.
+  double v = std::get<double>(number);
+  std::string typed = typed_number(value);
+  texts.*rule.text = real_number(typed) == v && !typed.empty() ? typed : number_text(v);
+  return std::nullopt;
+}
+
+std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric) {
   auto refused = [&](const std::string& why) {
     return Failure{2, prefix + "--set " + std::string(assignment) + ": " + why};
   };
@@ -193,17 +205,6 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment) 
   const FieldRule* rule = find_field_rule(assignment.substr(0, eq));
   if (!rule)
     return refused("unknown field; the fields are " + field_list() + ", and with --model the extras " + extra_names());
-  std::string_view value = assignment.substr(eq + 1);
-  // Typed as UTF-8, stored in code page 437, one byte a character.
-  std::string stored = cp437(value);
-  for (char c : stored)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refused("a control character; " + valid_values(*rule));
-  if (utf8_from_cp437(stored) != value)
-    return refused("a character that code page 437 lacks; " + valid_values(*rule));
-  FieldCheck check = check_command_line_value(*rule, stored);
-  if (check.outcome == FieldCheck::Outcome::out_of_range) return refused("out of range; " + valid_values(*rule));
-  if (check.outcome == FieldCheck::Outcome::too_long) return refused("too long; " + valid_values(*rule));
-  if (!check.ok()) return refused(check.reason + "; " + valid_values(*rule));
-  texts.*rule->text = stored;
+  if (auto why = set_field(texts, *rule, assignment.substr(eq + 1), metric)) return refused(*why);
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "cli/outputs.h"
+#include "load/field_rules.h"
 #include "load/load_record.h"
 
 struct Failure {
@@ -22,8 +23,11 @@ std::string load_source(const Options& options);
 // A failure naming the first field whose text the load cannot be computed
 // from; nothing when it can be.
 std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& source);
+// Sets one field from a value as the command line gives it (a number with an
+// optional unit, or the cartridge name); why it is refused otherwise.
+std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric);
 // Applies one FIELD=VALUE; a failure when the field is unknown or the value
-// would be refused by the field's editor.
-std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment);
+// is refused. With metric, plain numbers are in the fields' metric units.
+std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric);
 // Every complete record of a database file.
 std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file);

@@ -18,7 +18,7 @@ bool is_model_assignment(const char* arg) { return std::strncmp(arg, "--model=",
 bool sets_extra(const std::string& assignment) { return find_extra(field_of(assignment)) != nullptr; }
 
 std::variant<TrajectoryModel, Failure> chosen_model(const std::optional<std::string>& model_name,
-                                                    const std::vector<std::string>& extra_sets) {
+                                                    const std::vector<std::string>& extra_sets, bool metric) {
   const ModelChoice* choice = model_name ? find_model(*model_name) : nullptr;
   if (model_name && !choice)
     return Failure{2, prefix + "--model " + *model_name + " is not a model: give one of " + model_names()};
@@ -35,7 +35,7 @@ std::variant<TrajectoryModel, Failure> chosen_model(const std::optional<std::str
     auto refused = [&s](const std::string& why) { return Failure{2, prefix + "--set " + s + ": " + why}; };
     if (!model.drag)
       return refused(std::string(rule.name) + " needs a drag model; give --model g1, g2, g5, g6, g7 or g8");
-    auto value = extra_value(rule, s.substr(s.find('=') + 1));
+    auto value = extra_value(rule, s.substr(s.find('=') + 1), metric);
     if (auto* why = std::get_if<std::string>(&value)) return refused(*why);
     model.extras.*rule.value = std::get<double>(value);
   }
@@ -74,7 +74,7 @@ FullScreenStart start_full_screen_model(int argc, char** argv) {
       start.arguments.emplace_back(argv[i]);
     }
   }
-  auto model = chosen_model(name, {});
+  auto model = chosen_model(name, {}, false);
   if (auto* f = std::get_if<Failure>(&model)) start.failure = *f;
   else model_in_force = std::get<TrajectoryModel>(model);
   return start;

@@ -13,7 +13,7 @@ bool sets_extra(const std::string& assignment);
 // model_name: as --model gave it, if it did; extra_sets: FIELD=VALUE of
 // extras. A failure: status 1 for velocitra.conf, 2 for the command line.
 std::variant<TrajectoryModel, Failure> chosen_model(const std::optional<std::string>& model_name,
-                                                    const std::vector<std::string>& extra_sets);
+                                                    const std::vector<std::string>& extra_sets, bool metric);
 
 // velocitra [--model NAME] [-d | -p]: the full screen with a model. True
 // when the arguments give --model and nothing that asks for the command line.

@@ -1,5 +1,6 @@
 #include "load/field_rules.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "load/conversions.h"
@@ -17,13 +18,21 @@ constexpr int at_most_of(std::string LoadTexts::*text) {
 
 constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind,
                               ValidRange range = {}) {
-  return {name, text, at_most_of(text), kind, range, range};
+  return {name, text, at_most_of(text), kind, range, range, {}, "", false};
 }
 
-constexpr FieldRule with_command_line_range(FieldRule rule, ValidRange range) {
-  rule.command_line_range = range;
+// What a rifle can have, its unit and its words, for the command line.
+constexpr FieldRule on_command_line(FieldRule rule, double low, double high, Measure measure, const char* help,
+                                    bool whole_value = false) {
+  rule.command_line_range = {Kind::between, low, high};
+  rule.measure = measure;
+  rule.help = help;
+  rule.whole_value = whole_value;
   return rule;
 }
+
+using namespace measures;
+constexpr Measure degrees{};
 
 std::optional<size_t> number_end(FieldKind kind, std::string_view text) {
   if (kind == FieldKind::text) return std::nullopt;
@@ -66,30 +75,37 @@ std::string ValidRange::text() const {
 // judged as it would be on the screen; the command line's ranges lie within
 // them.
 const std::array<FieldRule, 16> field_rules = {{
-    make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}),
-    with_command_line_range(make_rule("temperature", &LoadTexts::temperature, FieldKind::real),
-                            {Kind::between, -80, 160}),
-    make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}),
-    with_command_line_range(make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real), {Kind::at_least, 0, 0}),
-    make_rule("wind_angle", &LoadTexts::wind_angle, FieldKind::real),
-    with_command_line_range(make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole),
-                            {Kind::between, -90, 90}),
-    make_rule("step_distance", &LoadTexts::step_distance, FieldKind::whole, {Kind::between, 1, 101}),
+    on_command_line(make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}), -1500,
+                    15000, feet, "altitude above sea level", true),
+    on_command_line(make_rule("temperature", &LoadTexts::temperature, FieldKind::real), -80, 160, fahrenheit,
+                    "air temperature"),
+    on_command_line(make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}), 15, 35,
+                    inches_of_mercury, "station pressure, as a barometer at the range reads it"),
+    on_command_line(make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real), 0, 100, wind, "wind speed"),
+    on_command_line(make_rule("wind_angle", &LoadTexts::wind_angle, FieldKind::real), 0, 360, degrees,
+                    "degrees the wind blows from: 90 from the left, 0 from the target"),
+    on_command_line(make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole), -89, 89, degrees,
+                    "degrees of the shot up (+) or down hill"),
+    on_command_line(make_rule("step_distance", &LoadTexts::step_distance, FieldKind::whole, {Kind::between, 1, 101}),
+                    1, 1000, yards, "the table's range step"),
     make_rule("cartridge_name", &LoadTexts::cartridge_name, FieldKind::text),
-    make_rule("muzzle_velocity", &LoadTexts::muzzle_velocity, FieldKind::whole, {Kind::at_least, 100, 0}),
-    make_rule("bullet_diameter", &LoadTexts::bullet_diameter, FieldKind::real, {Kind::at_least, 0.177, 0}),
-    make_rule("ballistic_coefficient", &LoadTexts::ballistic_coefficient, FieldKind::real,
-              {Kind::at_least, 0.05, 0}),
-    make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}),
-    make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}),
-    with_command_line_range(make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}),
-                            {Kind::above, 0, 0}),
-    with_command_line_range(
-        make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}),
-        {Kind::above, 0, 0}),
-    with_command_line_range(
-        make_rule("table_barrel_length", &LoadTexts::table_barrel_length, FieldKind::whole, {Kind::not_zero}),
-        {Kind::above, 0, 0}),
+    on_command_line(make_rule("muzzle_velocity", &LoadTexts::muzzle_velocity, FieldKind::whole, {Kind::at_least, 100, 0}),
+                    100, 5000, velocity, "muzzle velocity from a barrel of table_barrel_length"),
+    on_command_line(make_rule("bullet_diameter", &LoadTexts::bullet_diameter, FieldKind::real, {Kind::at_least, 0.177, 0}),
+                    0.1, 1, inches, "bullet diameter"),
+    on_command_line(make_rule("ballistic_coefficient", &LoadTexts::ballistic_coefficient, FieldKind::real,
+                              {Kind::at_least, 0.05, 0}),
+                    0.05, 2, plain, "ballistic coefficient (G1, or the drag table's)"),
+    on_command_line(make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}), 1,
+                    1500, mass, "bullet weight"),
+    on_command_line(make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}), 0, 10,
+                    inches, "height of the sight's centre above the bore's"),
+    on_command_line(make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}), 1, 3000, yards,
+                    "zero range"),
+    on_command_line(make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}), 1, 60,
+                    inches, "length of the rifle's barrel", true),
+    on_command_line(make_rule("table_barrel_length", &LoadTexts::table_barrel_length, FieldKind::whole, {Kind::not_zero}),
+                    1, 60, inches, "barrel length the muzzle velocity is quoted for", true),
 }};
 
 const FieldRule* find_field_rule(std::string_view name) {
@@ -142,12 +158,28 @@ FieldCheck check_field_text(const FieldRule& rule, std::string_view text) {
   return check_range(rule, rule.range, text);
 }
 
-FieldCheck check_command_line_value(const FieldRule& rule, std::string_view text) {
-  if (rule.is_number() && only_blanks(text) && text.size() <= static_cast<size_t>(rule.at_most))
-    return {FieldCheck::Outcome::junk, not_a_number_reason(rule.kind)};
-  FieldCheck check = check_field_text(rule, text);
-  if (!check.ok()) return check;
-  return check_range(rule, rule.command_line_range, text);
+std::string range_text(const ValidRange& range, const Measure& measure, std::string_view unit) {
+  // Another unit's ends are rounded for reading: 508 to 1185 hPa.
+  const bool own = unit == measure.unit;
+  auto in_unit = [&](double v) { return number_text(converted(v, measure, unit), own ? 10 : 4); };
+  std::string out = in_unit(range.low) + " to " + in_unit(range.high);
+  return unit.empty() ? out : out + " " + std::string(unit);
+}
+
+std::string valid_values(const FieldRule& rule) {
+  const Measure& m = rule.measure;
+  std::string out = std::string(rule.name) + " takes " + range_text(rule.command_line_range, m, m.unit);
+  if (m.dimension != Dimension::plain) out += " (" + range_text(rule.command_line_range, m, m.metric_unit) + ")";
+  return rule.whole_value ? out + ", rounded to whole " + m.unit : out;
+}
+
+std::variant<double, std::string> command_line_value(const FieldRule& rule, std::string_view text, bool metric) {
+  auto v = parse_quantity(text, rule.measure, metric);
+  if (auto* why = std::get_if<std::string>(&v)) return *why + "; " + valid_values(rule);
+  double value = std::get<double>(v);
+  if (rule.whole_value) value = std::round(value);
+  if (!rule.command_line_range.holds(value)) return "out of range; " + valid_values(rule);
+  return value;
 }
 
 std::optional<FieldFault> uncomputable_field(const LoadTexts& texts) {

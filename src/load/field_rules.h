@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "load/load_record.h"
+#include "load/quantities.h"
 
 enum class FieldKind {
   whole,  // read by whole_number
@@ -33,9 +35,13 @@ struct FieldRule {
   int at_most;  // characters the line editor takes
   FieldKind kind;
   ValidRange range;
-  // Narrower where the editors allow values that no rifle can have (a
-  // barrel of -5 in); the command line holds a value to it as well.
+  // What a rifle can have, in the measure's unit: the command line and text
+  // loads take any number of digits within it, whatever the slot's width.
   ValidRange command_line_range;
+  Measure measure;
+  const char* help = "";
+  // Read as a whole number by the model: a value given is rounded to one.
+  bool whole_value = false;
 
   bool is_number() const { return kind != FieldKind::text; }
 };
@@ -63,10 +69,16 @@ double field_number(const FieldRule& rule, std::string_view text);
 FieldCheck check_field_text(const FieldRule& rule, std::string_view text);
 // The same without the range: length and number only.
 FieldCheck check_field_form(const FieldRule& rule, std::string_view text);
-// A value given on the command line: as check_field_text, and refused too
-// when it is empty or blanks (not a number there) or lies outside the
-// command line's range.
-FieldCheck check_command_line_value(const FieldRule& rule, std::string_view text);
+// A number field's value as the command line and text loads give it: a
+// number with an optional unit of the field's dimension (plain numbers in
+// the metric unit when metric), within the command line's range, rounded
+// when the field takes whole numbers. Or why it is refused: "not a number;
+// muzzle_velocity takes 100 to 5000 fps (30.48 to 1524 m/s)".
+std::variant<double, std::string> command_line_value(const FieldRule& rule, std::string_view text, bool metric);
+// "muzzle_velocity takes 100 to 5000 fps (30.48 to 1524 m/s)".
+std::string valid_values(const FieldRule& rule);
+// A range in a unit of the measure's: "100 to 5000 fps", "30.48 to 1524 m/s".
+std::string range_text(const ValidRange& range, const Measure& measure, std::string_view unit);
 // True when the text is neither one number of the kind with only blanks
 // around it nor blanks alone: junk after the number ("6,000", "28.5in") or
 // no number at all ("x5", "nan", ".", "-"). Never for a text field.

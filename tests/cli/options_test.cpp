@@ -153,7 +153,7 @@ TEST(CommandLineOptions, ClickSizesAndUnits) {
     EXPECT_FALSE(parse_click(bad)) << bad;
 }
 
-TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
+TEST(CommandLineOptions, SetTakesANumberWithinWhatARifleCanHave) {
   TempDir dir;
   write_load_file("start.up", example_load());
   const struct {
@@ -161,41 +161,43 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
     const char* message;
     const char* shown = nullptr;  // the assignment as the message shows it
   } cases[] = {
-      {"pressure=40", "out of range; pressure takes a number 15 to 35, at most 5 characters (station pressure"},
+      {"pressure=40", "out of range; pressure takes 15 to 35 inHg (508 to 1185 hPa)"},
       {"pressure=14.9", "out of range"},
-      {"altitude=15001", "out of range; altitude takes a number at most 15000, at most 5 characters (feet)"},
-      {"step_distance=102", "out of range; step_distance takes a whole number 1 to 101"},
+      {"altitude=15001", "out of range; altitude takes -1500 to 15000 ft (-457.2 to 4572 m), rounded to whole ft"},
+      {"step_distance=1001", "out of range; step_distance takes 1 to 1000 yd (0.9144 to 914.4 m)"},
       {"step_distance=0", "out of range"},
       {"muzzle_velocity=99", "out of range"},
       {"ballistic_coefficient=.04", "out of range"},
-      {"sight_height=0.1", "out of range"},
+      {"ballistic_coefficient=9.99", "out of range; ballistic_coefficient takes 0.05 to 2"},
+      {"wind_angle=999", "out of range; wind_angle takes 0 to 360"},
+      {"bullet_diameter=99.9", "out of range"},
+      {"sight_height=99.9", "out of range"},
       {"zero_range=0", "out of range"},
       {"barrel_length=0", "out of range"},
       {"altitude=6,000", "not a number"},
-      {"zero_range=1yd", "not a number"},
-      {"step_distance=2.5", "not a whole number"},
-      {"temperature=5F", "not a number"},
-      {"altitude=123456", "too long"},
+      {"wind_speed=junk", "not a number; wind_speed takes 0 to 100 mph"},
+      {"zero_range=1fps", "fps is a velocity; it takes a length: in, ft, yd, mm, cm or m"},
+      {"temperature=5K", "not a number"},
       {"cartridge_name=A name of thirty characters ok!", "too long; cartridge_name takes any text, at most 29"},
       {"cartridge_name=7\xc3\x97" "57", "a character that code page 437 lacks"},  // a multiplication sign
       {"cartridge_name=tab\there", "a control character", "cartridge_name=tab\\x09here"},
       {"cartridge_name=\x1b[2J", "a control character", "cartridge_name=\\x1b[2J"},
       // a text with no number is not a number, nor is an empty one here
-      {"temperature=x5", "not a number; temperature takes a number -80 to 160, at most 3 characters"},
+      {"temperature=x5", "not a number; temperature takes -80 to 160 F (-62.22 to 71.11 C)"},
       {"temperature=", "not a number"},
       {"temperature= ", "not a number"},
       {"temperature=nan", "not a number"},
       {"wind_speed=.", "not a number"},
       {"altitude=-", "not a number"},
       {"altitude=inf", "not a number"},
-      {"elevation_angle=x", "not a whole number"},
+      {"elevation_angle=x", "not a number"},
       // values that no rifle can have
-      {"barrel_length=-1", "out of range; barrel_length takes a whole number above 0, at most 2 characters (inches)"},
+      {"barrel_length=-1", "out of range; barrel_length takes 1 to 60 in (25.4 to 1524 mm), rounded to whole in"},
       {"table_barrel_length=-1", "out of range"},
-      {"zero_range=-1", "out of range; zero_range takes a number above 0"},
-      {"elevation_angle=95", "out of range; elevation_angle takes a whole number -90 to 90"},
-      {"temperature=999", "out of range; temperature takes a number -80 to 160"},
-      {"wind_speed=-1", "out of range; wind_speed takes a number at least 0"},
+      {"zero_range=-1", "out of range; zero_range takes 1 to 3000 yd"},
+      {"elevation_angle=90", "out of range; elevation_angle takes -89 to 89"},
+      {"temperature=999", "out of range; temperature takes -80 to 160 F"},
+      {"wind_speed=-1", "out of range; wind_speed takes 0 to 100 mph"},
       {"colour=red", "unknown field; the fields are barrel_length, table_barrel_length, altitude"},
       {"Temperature=40", "unknown field"},
       {"temperature", "give FIELD=VALUE"},
@@ -210,8 +212,11 @@ TEST(CommandLineOptions, SetRefusesWhatTheEditorsRefuse) {
         << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
   }
-  for (const char* taken : {"temperature=-80", "temperature=160", "wind_speed=0", "elevation_angle=90", "elevation_angle=-9",
-                            "barrel_length=1", "zero_range=.5", "cartridge_name=", "altitude=-500"})
+  for (const char* taken :
+       {"temperature=-80", "temperature=160", "wind_speed=0", "elevation_angle=89", "elevation_angle=-45",
+        "barrel_length=1", "zero_range=1000", "cartridge_name=", "altitude=-500", "ballistic_coefficient=0.505",
+        "wind_speed=7.5", "temperature=59.5", "temperature=-5.5", "bullet_weight=77.5", "sight_height=1.875",
+        "pressure=29.921", "muzzle_velocity=792.48m/s", "temperature=15C", "wind_speed=4 M/S", "pressure=1013hPa"})
     EXPECT_EQ(run_cli({"--table", "--set", taken}).status, 0) << taken;
   // The value is refused before any file is read.
   std::filesystem::remove("start.up");

@@ -112,42 +112,66 @@ TEST(FieldRules, NumbersAreJudgedByTheirKind) {
   EXPECT_FALSE(not_a_number(FieldKind::text, "6,000"));
 }
 
-TEST(FieldRules, TheCommandLineRefusesWhatNoRifleCanHave) {
+TEST(FieldRules, TheCommandLineTakesAnyNumberWithinWhatARifleCanHave) {
   struct Case {
     const char* field;
     const char* text;
-    const char* reason;  // empty when taken
+    double value;          // when taken
+    const char* reason;    // the start of the refusal, empty when taken
   } cases[] = {
-      // no text is not a number here, as the editors' blanks are
-      {"temperature", "", "not a number"},
-      {"elevation_angle", "  ", "not a whole number"},
-      {"cartridge_name", "", ""},
-      // the command line's own ranges, within the editors'
-      {"barrel_length", "-1", "outside the valid range (above 0)"},
-      {"barrel_length", "1", ""},
-      {"table_barrel_length", "-2", "outside the valid range (above 0)"},
-      {"zero_range", "-1", "outside the valid range (above 0)"},
-      {"zero_range", ".5", ""},
-      {"wind_speed", "-1", "outside the valid range (at least 0)"},
-      {"wind_speed", "0", ""},
-      {"elevation_angle", "95", "outside the valid range (-90 to 90)"},
-      {"elevation_angle", "-9", ""},
-      {"elevation_angle", "90", ""},
-      {"temperature", "999", "outside the valid range (-80 to 160)"},
-      {"temperature", "-81", "outside the valid range (-80 to 160)"},
-      {"temperature", "160", ""},
-      // the editors' ranges still hold
-      {"sight_height", "0.1", "outside the valid range (above 0.1)"},
-      {"pressure", "40", "outside the valid range (15 to 35)"},
-      {"wind_angle", "270", ""},
+      // longer than the record's slot, and still taken
+      {"elevation_angle", "-45", -45, ""},
+      {"ballistic_coefficient", "0.505", 0.505, ""},
+      {"wind_speed", "7.5", 7.5, ""},
+      {"temperature", "-5.5", -5.5, ""},
+      {"zero_range", "1000", 1000, ""},
+      {"pressure", "29.921", 29.921, ""},
+      {"sight_height", "1.875", 1.875, ""},
+      // the ends of the ranges, in and out
+      {"wind_angle", "360", 360, ""},
+      {"wind_angle", "999", 0, "out of range; wind_angle takes 0 to 360"},
+      {"ballistic_coefficient", "9.99", 0, "out of range; ballistic_coefficient takes 0.05 to 2"},
+      {"bullet_diameter", "99.9", 0, "out of range; bullet_diameter takes 0.1 to 1 in (2.54 to 25.4 mm)"},
+      {"sight_height", "0", 0, ""},
+      {"sight_height", "99.9", 0, "out of range"},
+      {"elevation_angle", "-90", 0, "out of range; elevation_angle takes -89 to 89"},
+      {"muzzle_velocity", "5001", 0, "out of range; muzzle_velocity takes 100 to 5000 fps (30.48 to 1524 m/s)"},
+      {"zero_range", ".5", 0, "out of range"},
+      {"bullet_weight", "1500", 1500, ""},
+      {"step_distance", "1000", 1000, ""},
+      {"wind_speed", "100.5", 0, "out of range"},
+      // junk is not a number, never too long
+      {"wind_speed", "junk", 0, "not a number; wind_speed takes 0 to 100 mph"},
+      {"temperature", "", 0, "not a number"},
+      {"altitude", "6,000", 0, "not a number"},
+      {"temperature", "nan", 0, "not a number"},
+      {"altitude", "1e3", 0, "not a number"},
+      // whole fields are rounded
+      {"barrel_length", "24.4", 24, ""},
+      {"altitude", "1000 m", 3281, ""},
+      // a unit of another kind names the field's units
+      {"muzzle_velocity", "28in", 0, "in is a length; it takes a velocity: fps, ft/s or m/s"},
+      {"ballistic_coefficient", ".5g", 0, "g is a mass; it takes a plain number, no unit"},
   };
   for (const Case& c : cases) {
-    FieldCheck check = check_command_line_value(*find_field_rule(c.field), c.text);
-    EXPECT_EQ(check.reason, c.reason) << c.field << " \"" << c.text << "\"";
+    auto v = command_line_value(*find_field_rule(c.field), c.text, false);
+    if (*c.reason == 0) {
+      ASSERT_TRUE(std::holds_alternative<double>(v)) << c.field << " " << c.text << ": " << std::get<std::string>(v);
+      EXPECT_EQ(std::get<double>(v), c.value) << c.field << " " << c.text;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<std::string>(v)) << c.field << " " << c.text;
+      EXPECT_TRUE(std::get<std::string>(v).starts_with(c.reason)) << std::get<std::string>(v);
+    }
   }
-  // The editors keep their own ranges.
-  EXPECT_TRUE(check_field_text(*find_field_rule("barrel_length"), "-5").ok());
-  EXPECT_TRUE(check_field_text(*find_field_rule("temperature"), "999").ok());
+  // Plain numbers are metric when asked: 100 m is the zero of 109.36 yd.
+  EXPECT_NEAR(std::get<double>(command_line_value(*find_field_rule("zero_range"), "100", true)), 109.3613298, 1e-7);
+  EXPECT_EQ(std::get<double>(command_line_value(*find_field_rule("zero_range"), "100yd", true)), 100);
+  // Every number field states its range, unit and words.
+  for (const FieldRule& r : field_rules) {
+    if (!r.is_number()) continue;
+    EXPECT_EQ(r.command_line_range.kind, ValidRange::Kind::between) << r.name;
+    EXPECT_NE(*r.help, 0) << r.name;
+  }
 }
 
 TEST(FieldRules, ALoadThatCannotBeComputedNamesItsFirstFaultyField) {
