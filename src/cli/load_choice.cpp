@@ -192,7 +192,7 @@ std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, st
   // own text; a converted or rounded value as its number.
   double v = std::get<double>(number);
   std::string typed = typed_number(value);
-  texts.*rule.text = real_number(typed) == v && !typed.empty() ? typed : number_text(v);
+  texts.*rule.text = real_number(typed) == v && !typed.empty() ? typed : number_text(v, 12);
   return std::nullopt;
 }
 
