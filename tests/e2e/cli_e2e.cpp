@@ -187,7 +187,7 @@ TEST(CommandLineE2E, ValuesAndLoadsThatCannotBeUsedAreRefused) {
 
   ShellRun barrel = run_in(dir, "--csv --set barrel_length=-1");
   EXPECT_EQ(barrel.status, 2);
-  EXPECT_NE(barrel.err.find("barrel_length takes a whole number above 0"), std::string::npos) << barrel.err;
+  EXPECT_NE(barrel.err.find("barrel_length takes 1 to 60 in"), std::string::npos) << barrel.err;
 
   ShellRun escaped = run_in(dir, "--csv --set \"cartridge_name=$(printf '\\033[2J')\"");
   EXPECT_EQ(escaped.status, 2);
