@@ -133,6 +133,14 @@ std::string clicks_text(double angle, double click) {
   return std::isfinite(angle) ? std::to_string(std::lround(angle / click)) : "---";
 }
 
+// A wind correction as dope cards give it: the side to dial or hold, which
+// is opposite the drift ("L" for a bullet carried right), and the size;
+// the size alone when it shows as nothing.
+std::string wind_correction(double drift_angle, const std::string& size) {
+  if (!std::isfinite(drift_angle) || size.find_first_not_of("0.") == std::string::npos) return size;
+  return (drift_angle > 0 ? "L " : "R ") + size;
+}
+
 }  // namespace
 
 std::vector<double> ranges_from(double first, double step, double last) {
@@ -272,8 +280,8 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
                                   fixed_text(elevation, decimals),
                                   clicks_text(elevation, click.size),
                                   fixed_text(o.shown.drift, 1),
-                                  fixed_text(wind, decimals),
-                                  clicks_text(wind, click.size),
+                                  wind_correction(wind, fixed_text(std::fabs(wind), decimals)),
+                                  wind_correction(wind, clicks_text(std::fabs(wind), click.size)),
                                   fixed_text(o.shown.velocity, 0),
                                   fixed_text(o.shown.energy, 0),
                                   fixed_text(r.time, 3)};
@@ -281,8 +289,8 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
     for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);
     out += line + "\n";
   }
-  // At most 19 + 38 + 2 + 10 columns: the date always fits.
-  out += card_line("Click " + click.text + " " + unit + "  ELEV + up  DRIFT + right, wind 90° from left  " +
+  // At most 19 + 51 + 10 columns: the date always fits.
+  out += card_line("Click " + click.text + " " + unit + "  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  " +
                    std::string(date));
   return out;
 }

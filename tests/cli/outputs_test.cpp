@@ -10,6 +10,7 @@
 
 #include "cli/cli_support.h"
 #include "console/cp437.h"
+#include "load/format_text.h"
 #include "program/main_menu.h"
 #include "support/database_fixture.h"
 #include "support/fixture_loads.h"
@@ -207,7 +208,7 @@ TEST_F(CommandLineOutput, MetricRowsAreTheImperialRowsConverted) {
   ASSERT_EQ(card.size(), 5u + 3u + 1u);
   EXPECT_EQ(card[2], "Alt 5500 ft  70°F  Station pressure 24.5 inHg  Wind 10 mph at 45°  Hill 15°");
   EXPECT_EQ(words(card[4]), (std::vector<std::string>{"(m)", "(cm)", "(MOA)", "(cm)", "(MOA)", "(m/s)", "(J)", "(s)"}));
-  EXPECT_EQ(words(card[5]), words("91 3.6 -1.4 -5 1.0 0.4 1 860 3117 0.103"));
+  EXPECT_EQ(words(card[5]), words("91 3.6 -1.4 -5 1.0 L 0.4 L 1 860 3117 0.103"));
 
   // --step and --to in metres; without --step the load's step is yards.
   write_load_file("start.up", example_load());
@@ -251,18 +252,18 @@ TEST_F(CommandLineOutput, CardComeUpsAndClicksInMoaAndMil) {
   } cases[] = {
       {"1/4moa",
        "(MOA)",
-       {{100, "100 1.4 -1.4 -5 0.4 0.4 1 2822 2299 0.103"},
-        {200, "200 0.2 -0.1 0 1.6 0.8 3 2656 2035 0.213"},
-        {300, "300 -5.7 1.8 7 3.6 1.2 5 2499 1802 0.329"},
-        {700, "700 -90.7 12.4 50 21.5 2.9 12 1958 1107 0.873"},
-        {800, "800 -131.4 15.7 63 28.7 3.4 14 1843 980 1.031"}}},
+       {{100, "100 1.4 -1.4 -5 0.4 L 0.4 L 1 2822 2299 0.103"},
+        {200, "200 0.2 -0.1 0 1.6 L 0.8 L 3 2656 2035 0.213"},
+        {300, "300 -5.7 1.8 7 3.6 L 1.2 L 5 2499 1802 0.329"},
+        {700, "700 -90.7 12.4 50 21.5 L 2.9 L 12 1958 1107 0.873"},
+        {800, "800 -131.4 15.7 63 28.7 L 3.4 L 14 1843 980 1.031"}}},
       {"0.1mil",
        "(MIL)",
-       {{100, "100 1.4 -0.40 -4 0.4 0.11 1 2822 2299 0.103"},
-        {200, "200 0.2 -0.03 0 1.6 0.22 2 2656 2035 0.213"},
-        {300, "300 -5.7 0.53 5 3.6 0.34 3 2499 1802 0.329"},
-        {700, "700 -90.7 3.60 36 21.5 0.85 9 1958 1107 0.873"},
-        {800, "800 -131.4 4.56 46 28.7 1.00 10 1843 980 1.031"}}},
+       {{100, "100 1.4 -0.40 -4 0.4 L 0.11 L 1 2822 2299 0.103"},
+        {200, "200 0.2 -0.03 0 1.6 L 0.22 L 2 2656 2035 0.213"},
+        {300, "300 -5.7 0.53 5 3.6 L 0.34 L 3 2499 1802 0.329"},
+        {700, "700 -90.7 3.60 36 21.5 L 0.85 L 9 1958 1107 0.873"},
+        {800, "800 -131.4 4.56 46 28.7 L 1.00 L 10 1843 980 1.031"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.click);
@@ -287,14 +288,41 @@ TEST_F(CommandLineOutput, CardComeUpsAndClicksInMoaAndMil) {
     const char* click;
     const char* footer;
   } footers[] = {
-      {"1/8moa", "Click 1/8 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
-      {"1/3moa", "Click 1/3 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
-      {"0.125moa", "Click 0.125 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
-      {"0.33333333333moa", "Click 0.3333 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
-      {"999/1000mil", "Click 999/1000 MIL  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
-      {"0.0125moa", "Click 0.0125 MOA  ELEV + up  DRIFT + right, wind 90° from left  2026-12-22"},
+      {"1/8moa", "Click 1/8 MOA  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
+      {"1/3moa", "Click 1/3 MOA  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
+      {"0.125moa", "Click 0.125 MOA  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
+      {"0.33333333333moa", "Click 0.3333 MOA  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
+      {"999/1000mil", "Click 999/1000 MIL  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
+      {"0.0125moa", "Click 0.0125 MOA  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  2026-12-22"},
   };
   for (const auto& f : footers) EXPECT_EQ(lines_of(run_cli({"--card", "--click", f.click}).out).back(), f.footer);
+}
+
+// WIND and its clicks are the correction, to the side opposite the drift,
+// as a letter; DRIFT keeps the drift's sign, as CSV and JSON do.
+TEST_F(CommandLineOutput, CardWindIsTheCorrectionToDialWithItsSide) {
+  write_load_file("start.up", example_load());
+  const struct {
+    const char* angle;
+    const char* row;
+    const char* drift_in;
+  } cases[] = {
+      {"90", "   200    -3.7     1.8       7     3.3   L 1.6     L 6    2385     1894  0.232", "3.3"},
+      {"-90", "   200    -3.7     1.8       7    -3.3   R 1.6     R 6    2385     1894  0.232", "-3.3"},
+      {"0", "   200    -3.8     1.8       7     0.0     0.0       0    2372     1874  0.233", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    const std::string wind = std::string("wind_angle=") + c.angle;
+    auto card = lines_of(run_cli({"--card", "--set", "wind_speed=10", "--set", wind, "--step", "100", "--to", "200"}).out);
+    ASSERT_EQ(card.size(), 5u + 2u + 1u);
+    EXPECT_EQ(card[6], c.row);
+    auto csv = lines_of(run_cli({"--csv", "--set", "wind_speed=10", "--set", wind, "--ranges", "200"}).out);
+    ASSERT_EQ(csv.size(), 2u);
+    auto f = fields_of(csv[1]);
+    EXPECT_EQ(general_text(std::stod(f[6]), 2), c.drift_in);  // drift_in
+    EXPECT_EQ(f[9].front() == '-', c.drift_in[0] == '-');     // drift_moa, with the drift's sign
+  }
 }
 
 TEST_F(CommandLineOutput, CardRowsDefaultAndFillOnePage) {
