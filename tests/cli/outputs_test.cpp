@@ -308,7 +308,7 @@ TEST_F(CommandLineOutput, CardWindIsTheCorrectionToDialWithItsSide) {
     const char* drift_in;
   } cases[] = {
       {"90", "   200    -3.7     1.8       7     3.3   L 1.6     L 6    2385     1894  0.232", "3.3"},
-      {"-90", "   200    -3.7     1.8       7    -3.3   R 1.6     R 6    2385     1894  0.232", "-3.3"},
+      {"270", "   200    -3.7     1.8       7    -3.3   R 1.6     R 6    2385     1894  0.232", "-3.3"},
       {"0", "   200    -3.8     1.8       7     0.0     0.0       0    2372     1874  0.233", "0"},
   };
   for (const auto& c : cases) {
