@@ -5,8 +5,9 @@
 #   make test     every test (unit, screen, end-to-end), then the unit and screen
 #                 tests under ASan/UBSan; ends with one summary line
 #   make bench    the speed figures, ending with one "name: value unit" line each
-#   make install  install the program under PREFIX (default /usr/local)
-#   make deb      a Debian package of it, build-deb/velocitra_*.deb (CPack)
+#   make install  install a stripped release build under PREFIX (default /usr/local)
+#   make uninstall  remove what make install installed
+#   make deb      the Debian package, build-deb/velocitra_*.deb (dpkg-buildpackage)
 #   make fuzz     the libFuzzer targets of the file readers (clang)
 
 PREFIX ?= /usr/local
@@ -17,48 +18,25 @@ ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 DEB_BUILD := build-deb
+RELEASE_BUILD := build-release
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-# Debian packages each target needs, each with a file that shows it is there.
-BUILD_PACKAGES := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
-  libncurses-dev:/usr/include/ncursesw/curses.h
-UNIT_PACKAGES := $(BUILD_PACKAGES) googletest:/usr/src/googletest \
-  libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h
-TEST_PACKAGES := $(UNIT_PACKAGES) tmux:/usr/bin/tmux strace:/usr/bin/strace
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev:/usr/include/benchmark/benchmark.h \
-  strace:/usr/bin/strace
-DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
-missing = $(strip $(foreach p,$(1),$(if $(wildcard $(lastword $(subst :, ,$(p)))),,$(firstword $(subst :, ,$(p))))))
+.PHONY: deps deps-check deps-test deps-bench deps-deb build run check test install uninstall deb bench fuzz \
+  clean
 
-# $(call install_missing,PACKAGES): as root, installs those that are missing;
-# otherwise names them and stops.
-define install_missing
-	@missing="$(call missing,$(1))"; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing: $$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || \
-	      { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; }; \
-	  else \
-	    echo "Missing Debian packages: $$missing"; \
-	    echo "Install them with: sudo apt-get install $$missing"; exit 1; \
-	  fi; \
-	fi
-endef
-
-.PHONY: deps deps-check deps-test deps-bench deps-deb build run check test install deb bench fuzz clean
-
+# The Debian packages of each target: installed as root where missing,
+# otherwise named (make.sh holds the lists).
 deps:
-	$(call install_missing,$(BUILD_PACKAGES))
+	@./make.sh --needs build
 deps-check:
-	$(call install_missing,$(UNIT_PACKAGES))
+	@./make.sh --needs check
 deps-test:
-	$(call install_missing,$(TEST_PACKAGES))
+	@./make.sh --needs test
 deps-bench:
-	$(call install_missing,$(BENCH_PACKAGES))
+	@./make.sh --needs bench
 deps-deb:
-	$(call install_missing,$(DEB_PACKAGES))
+	@./make.sh --needs deb
 
 # A new build folder is set up without the tests; one that make check or
 # make test set up keeps them, and only the program is built either way.
@@ -94,19 +72,30 @@ bench: deps-bench
 	  $(BENCH_BUILD)/terminal.figures $(BENCH_BUILD)/terminal.details
 	@echo; cat $(BENCH_BUILD)/micro.figures $(BENCH_BUILD)/terminal.figures
 
-install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
+# A stripped release build of its own, so that build/ keeps its tests and
+# debugging symbols; make uninstall removes the files its list names.
+install: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELOCITRA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target velocitra
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)" --strip
 
-# Built with all of Debian's hardening flags, installed under /usr, its
-# dependencies found by dpkg-shlibdeps.
-deb_flags = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+uninstall:
+	@list=$(RELEASE_BUILD)/install_manifest.txt; \
+	if [ ! -r $$list ]; then echo "make uninstall: $$list, the list of what make install installed, is missing"; exit 1; fi; \
+	while IFS= read -r file || [ -n "$$file" ]; do rm -fv "$$file"; done < $$list; \
+	sed -n 's,/velocitra/[^/]*$$,/velocitra,p' $$list | sort -u | while IFS= read -r dir; do \
+	  rmdir --ignore-fail-on-non-empty "$$dir"; done; \
+	rm -f $$list
+
+# The Debian package from debian/, built by dpkg-buildpackage without its
+# tests in a copy of the tree, so that the package, its build folder and the
+# files debhelper leaves all stay under build-deb/.
 deb: deps-deb
-	cmake -S . -B $(DEB_BUILD) -DVELOCITRA_PACKAGE=ON -DVELOCITRA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS="$(call deb_flags,CPPFLAGS) $(call deb_flags,CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" $(CMAKE_FLAGS)
-	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/velocitra
+	tar -c --exclude-vcs --exclude='./build*' --exclude=./run --exclude='./obj-*' . | tar -x -C $(DEB_BUILD)/velocitra
+	cd $(DEB_BUILD)/velocitra && DEB_BUILD_OPTIONS="nocheck $$DEB_BUILD_OPTIONS" \
+	  dpkg-buildpackage -us -uc -b -Pnocheck -J$(JOBS)
 	@ls $(DEB_BUILD)/velocitra_*.deb
 
 fuzz: deps
@@ -121,4 +110,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(RELEASE_BUILD)

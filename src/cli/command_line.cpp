@@ -20,7 +20,13 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 
-std::string version_line() { return "velocitra (VELOCITRA II) 0.3f\n"; }
+std::string version_text() {
+  return "velocitra (VELOCITRA II) 0.3f\n"
+         "Copyright (C) 2026 The VELOCITRA II developers\n"
+         "License MIT: <https://opensource.org/license/mit>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string usage_text() {
   return R"(VELOCITRA II: a ballistics calculator for rifle shooters and hand-loaders.
@@ -97,7 +103,7 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
                         velocitra --init
   -h, --help          this text
                         velocitra --help
-  --version           the program's name and version
+  --version           the program's version, copyright and licence
                         velocitra --version
 
 Drift + is to the right: a wind at 90 degrees blows from the left, at 0 from
@@ -272,7 +278,7 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto* message = std::get_if<std::string>(&parsed)) return usage_error(*message);
   const Options& options = std::get<Options>(parsed);
   if (options.help) return {0, usage_text(), ""};
-  if (options.version) return {0, version_line(), ""};
+  if (options.version) return {0, version_text(), ""};
   if (options.init) return init_startup();
 
   if (options.output == Output::list) {

@@ -23,6 +23,6 @@ int command_line_main(int argc, char** argv);
 // today: the date the range card is printed on.
 CommandResult run_command_line(int argc, char** argv, const std::string& today);
 
-// The usage text of --help, and the line of --version.
+// The usage text of --help, and the text of --version.
 std::string usage_text();
-std::string version_line();
+std::string version_text();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/cli_support.h"
+#include "platform/files.h"
 #include "support/fixture_loads.h"
 #include "support/temp_dir.h"
 
@@ -53,10 +54,30 @@ TEST(CommandLineOptions, HelpAndVersionPrintWithoutTouchingAFile) {
 
   CommandResult v = run_cli({"--version"});
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, version_line());
-  EXPECT_EQ(lines_of(v.out).size(), 1u);
-  EXPECT_NE(v.out.find("VELOCITRA II"), std::string::npos);
+  EXPECT_EQ(v.err, "");
+  EXPECT_EQ(v.out, version_text());
+  EXPECT_EQ(lines_of(v.out), (std::vector<std::string>{
+                                 "velocitra (VELOCITRA II) 0.3f",
+                                 "Copyright (C) 2026 The VELOCITRA II developers",
+                                 "License MIT: <https://opensource.org/license/mit>",
+                                 "This is free software: you are free to change and redistribute it.",
+                                 "There is NO WARRANTY, to the extent permitted by law.",
+                             }));
   EXPECT_TRUE(folder_is_empty());
+}
+
+TEST(CommandLineOptions, TheVersionAndLicenceAreTheSourceTreesOwn) {
+  const std::string source = std::string(VELOCITRA_EXAMPLES) + "/..";
+  const std::string version = lines_of(version_text())[0].substr(std::string("velocitra (VELOCITRA II) ").size());
+  auto first_line = [&](const std::string& file) {
+    std::string text = read_whole_file(source + file).value_or("");
+    return text.substr(0, text.find('\n'));
+  };
+  EXPECT_EQ(first_line("/debian/changelog").rfind("velocitra (" + version + ") ", 0), 0u);
+  EXPECT_NE(first_line("/velocitra.1").find("\"VELOCITRA II " + version + "\""), std::string::npos);
+  EXPECT_EQ(first_line("/LICENSE"), "MIT License");
+  EXPECT_NE(read_whole_file(source + "/LICENSE").value_or("").find("Copyright (c) 2026 The VELOCITRA II developers"),
+            std::string::npos);
 }
 
 TEST(CommandLineOptions, BadUsageIsOneLineOnStderrWithStatusTwo) {

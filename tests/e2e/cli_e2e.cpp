@@ -50,7 +50,9 @@ TEST(CommandLineE2E, HelpVersionAndUnknownOptionsWithoutATerminal) {
 
   ShellRun version = run_in(dir, "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(lines_of(version.out).size(), 1u);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(lines_of(version.out).size(), 5u);
+  EXPECT_EQ(lines_of(version.out)[0], "velocitra (VELOCITRA II) 0.3f");
 
   ShellRun bogus = run_in(dir, "--bogus -d");
   EXPECT_EQ(bogus.status, 2);

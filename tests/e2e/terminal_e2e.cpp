@@ -262,9 +262,9 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
     const char* env;
     const char* term;
     const char* args;
-    const char* says;
+    std::string says;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"", "dumb", "2>err.txt", "velocitra: TERM=dumb is a terminal type that cannot move the cursor\n"},
       {"", "no-such-terminal", "2>err.txt", "velocitra: TERM=no-such-terminal is not a terminal type known here\n"},
       {"env -u TERM", "tmux-256color", "2>err.txt",
@@ -272,6 +272,13 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
       {"", "tmux-256color", ">out.txt 2>err.txt",
        "velocitra: standard output is not a terminal; the full screen needs one\n"},
   };
+  // Types of today's terminals that a minimal Debian lacks: the message names
+  // the package that has each (tried only where it is not installed).
+  for (auto [type, package] : {std::pair{"xterm-kitty", "kitty-terminfo"}, std::pair{"foot", "foot-terminfo"},
+                               std::pair{"alacritty", "ncurses-term"}})
+    if (run_command(std::string("infocmp ") + type + " >/dev/null 2>&1; echo $?") != "0\n")
+      cases.push_back({"", type, "2>err.txt",
+                       std::string("velocitra: TERM=") + type + " is not installed; its package is " + package + "\n"});
   for (const Case& c : cases) {
     std::string dir = make_run_folder();
     auto old_time = age_startup(dir);
@@ -282,7 +289,7 @@ TEST(TerminalE2E, RefusesToStartOnATerminalItCannotDrive) {
     }
     EXPECT_EQ(read_bytes(dir + "/status.txt"), "1\n") << c.says;
     EXPECT_EQ(read_bytes(dir + "/err.txt"), c.says);
-    EXPECT_LE(std::string(c.says).size(), 80u + 1) << "wider than the screen: " << c.says;
+    EXPECT_LE(c.says.size(), 80u + 1) << "wider than the screen: " << c.says;
     EXPECT_EQ(read_bytes(dir + "/out.txt"), "") << c.says;
     EXPECT_EQ(std::filesystem::last_write_time(dir + "/start.up"), old_time) << c.says;
     std::filesystem::remove_all(dir);
