@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path source_root = fs::path(__FILE__).parent_path().parent_path() / "src";
+const fs::path source_root = fs::path(VELOCITRA_SOURCE) / "src";
 
 // Layers from the bottom; folders on one layer may include each other.
 const std::map<std::string, int> layer_of_folder = {

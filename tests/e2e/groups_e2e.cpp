@@ -53,7 +53,7 @@ TEST(Groups, SixShotsThroughDetailsAndReportThenBackAtTheMenu) {
   t.send("p");
   ASSERT_TRUE(t.wait_for(menu_line));
   std::string expected_path =
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "support/data/group_report_6_shots.prn")
+      (std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data/group_report_6_shots.prn")
           .string();
   EXPECT_EQ(read_bytes(report), read_bytes(expected_path));
   t.capture();

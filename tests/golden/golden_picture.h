@@ -65,7 +65,7 @@ inline std::vector<std::string> lines_of(const std::string& t) {
 // Passes when the screen matches tests/golden/<name>.txt; otherwise names
 // each line that differs.
 inline ::testing::AssertionResult matches_golden(const Screen& s, const std::string& name) {
-  const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / (name + ".txt");
+  const std::filesystem::path file = std::filesystem::path(VELOCITRA_SOURCE) / "tests/golden" / (name + ".txt");
   const std::string shown = picture(s);
   const char* update = std::getenv("VELOCITRA_GOLDEN_UPDATE");
   if (update && std::string(update) == "1") {

@@ -23,7 +23,7 @@ namespace {
 constexpr int no_key = ScriptedTerminal::pause;
 
 std::string expected_printout() {
-  auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "support" / "data" / "compare_two_loads.prn";
+  auto path = std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data/compare_two_loads.prn";
   return read_whole_file(path.string()).value_or("missing " + path.string());
 }
 

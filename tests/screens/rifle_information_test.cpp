@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string data_dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "support" / "data";
+const std::string data_dir = std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data";
 
 RifleRecord printed_rifle() {
   RifleRecord r;

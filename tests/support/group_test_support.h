@@ -14,7 +14,7 @@ inline const char* six_shot_lines[][2] = {{"-.5", "0.25"},    {"1", "-0.75"},  {
 inline const char* last_y_again = "-0.6";
 
 inline std::string expected_report_path() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data" / "group_report_6_shots.prn").string();
+  return (std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data/group_report_6_shots.prn").string();
 }
 
 // The six shots repeated up to the count, with every figure computed.

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 
 inline std::string expected_file(const std::string& name) {
-  auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  auto path = std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data" / name;
   return read_whole_file(path.string()).value_or("missing " + path.string());
 }
 

@@ -20,7 +20,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 const std::filesystem::path expected_sheet =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "support" / "data" / "weights_sheet.prn";
+    std::filesystem::path(VELOCITRA_SOURCE) / "tests/support/data/weights_sheet.prn";
 
 class WeightsSheet : public ScreenTest {
  protected:
