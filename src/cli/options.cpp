@@ -23,6 +23,7 @@ enum Code {
   record,
   set,
   step,
+  from,
   to,
   click,
   printer,
@@ -45,6 +46,7 @@ const option long_options[] = {
     {"record", required_argument, nullptr, record},
     {"set", required_argument, nullptr, set},
     {"step", required_argument, nullptr, step},
+    {"from", required_argument, nullptr, from},
     {"to", required_argument, nullptr, to},
     {"click", required_argument, nullptr, click},
     {"printer", no_argument, nullptr, printer},
@@ -198,6 +200,10 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         if (auto n = whole_within(arg, 1, most_step)) o.step = static_cast<int>(*n);
         else error = prefix + "--step " + std::string(arg) + " is not valid: give whole yards from 1 to 1000 (metres with --units metric)";
         break;
+      case from:
+        if (auto n = whole_within(arg, 0, most_range)) o.from = static_cast<int>(*n);
+        else error = prefix + "--from " + std::string(arg) + " is not valid: give whole yards from 0 to 10000 (metres with --units metric)";
+        break;
       case to:
         if (auto n = whole_within(arg, 1, most_range)) o.to = static_cast<int>(*n);
         else error = prefix + "--to " + std::string(arg) + " is not valid: give whole yards from 1 to 10000 (metres with --units metric)";
@@ -251,12 +257,16 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   if (!o.db_file.empty() && !o.record) return prefix + "--db needs --record N, the record's number in the database";
   if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
   if (o.output == Output::list && (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to ||
-                                   o.model || o.ranges || o.units != Units::imperial))
+                                   o.from || o.model || o.ranges || o.units != Units::imperial))
     return prefix +
-           "--list prints a database as it is: --load, --db, --set, --step, --to, --ranges, --units and --model do not "
-           "apply";
-  if (o.ranges && (o.step || o.to))
-    return prefix + "--ranges and " + (o.step ? "--step" : "--to") + " cannot be combined: --ranges gives every range";
+           "--list prints a database as it is: --load, --db, --set, --from, --step, --to, --ranges, --units and "
+           "--model do not apply";
+  if (o.ranges && (o.step || o.to || o.from))
+    return prefix + "--ranges and " + (o.step ? "--step" : o.to ? "--to" : "--from") +
+           " cannot be combined: --ranges gives every range";
+  if (o.from && o.to && *o.from > *o.to)
+    return prefix + "--from " + std::to_string(*o.from) + " is beyond --to " + std::to_string(*o.to) +
+           ": the rows run from --from to --to";
   if (o.output != Output::card && (o.click_given || o.printer))
     return prefix + (o.printer ? "--printer" : "--click") + std::string(" applies to --card only");
   return o;

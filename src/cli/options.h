@@ -31,6 +31,7 @@ struct Options {
   std::vector<std::string> sets;  // FIELD=VALUE, checked when applied
   Units units = Units::imperial;
   // In the units above.
+  std::optional<int> from;  // the first row's range
   std::optional<int> step;
   std::optional<int> to;
   std::optional<std::vector<double>> ranges;  // exactly these, in the order given

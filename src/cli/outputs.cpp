@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +10,8 @@
 #include "console/cp437.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
+#include "load/quantities.h"
+#include "load/shot.h"
 #include "load/table_text.h"
 #include "load/trajectory.h"
 #include "load/units.h"
@@ -27,14 +28,6 @@ std::string trimmed(const std::string& s) {
   return first == std::string::npos ? std::string() : trim_right(s.substr(first));
 }
 
-// The shortest text that reads back as the same double, '.' in every locale.
-std::string round_trip(double v) {
-  if (v == 0) v = 0;  // no "-0"
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, ec == std::errc() ? end : buf);
-}
-
 // A stored text for UTF-8 output, without its surrounding blanks.
 std::string shown(const std::string& text) { return utf8_from_cp437(trimmed(text)); }
 
@@ -46,8 +39,9 @@ std::string card_line(const std::string& text) {
   return trim_right(text.substr(0, at)) + "\n";
 }
 
-std::string csv_number(double v) { return std::isfinite(v) ? round_trip(v) : ""; }
-std::string json_number(double v) { return std::isfinite(v) ? round_trip(v) : "null"; }
+// Ten significant digits: more would show only the arithmetic's noise.
+std::string csv_number(double v) { return std::isfinite(v) ? number_text(v) : ""; }
+std::string json_number(double v) { return std::isfinite(v) ? number_text(v) : "null"; }
 
 std::string json_string(std::string_view cp437_text) {
   std::string out = "\"";
@@ -81,6 +75,9 @@ constexpr Columns imperial_columns = {"range_yd", "velocity_fps", "energy_ftlb",
 constexpr Columns metric_columns = {"range_m",  "velocity_mps", "energy_j", "time_s",    "drop_cm",  "path_cm",
                                     "drift_cm", "path_moa",     "path_mil", "drift_moa", "drift_mil"};
 const Columns& columns_of(Units units) { return units == Units::metric ? metric_columns : imperial_columns; }
+// The JSON's keys, the same in either units; its "units" says which.
+constexpr Columns json_columns = {"range", "velocity", "energy", "time",     "drop",     "path",
+                                  "drift", "path_moa", "path_mil", "drift_moa", "drift_mil"};
 
 double yards_of(double range, Units units) { return units == Units::metric ? range / units::metres_per_yard : range; }
 
@@ -190,34 +187,41 @@ std::string csv_output(const Load& load, const RowRanges& ranges) {
 std::string json_output(const Load& load, const RowRanges& ranges) {
   std::vector<OutputRow> rows = output_rows(load, ranges);
   const bool metric = ranges.units == Units::metric;
-  const Columns& columns = columns_of(ranges.units);
-  std::string out = "{\n  \"load\": {";
+  std::string out = "{\n  \"format\": " + std::to_string(json_format) + ",\n  \"model\": \"" +
+                    model_name(model_in_force) + "\",\n  \"units\": \"" + (metric ? "metric" : "imperial") +
+                    "\",\n  \"load\": {";
+  const Shot shot = shot_of(load);
   for (const LoadField& f : load_fields) {  // in the record's order
+    const FieldRule& rule = field_rule(f.text);
     out += f.offset ? ",\n    " : "\n    ";
-    out += "\"" + std::string(field_rule(f.text).name) + "\": " + json_string(load.*f.text);
+    out += "\"" + std::string(rule.name) + "\": ";
+    if (!rule.is_number()) {
+      out += json_string(load.*f.text);
+      continue;
+    }
+    const Measure& m = rule.measure;
+    out += json_number(converted(shot.*rule.number, m, metric ? m.metric_unit : m.unit));
   }
-  out += "\n  },\n";
-  double zero_drop = load.zero_drop;
-  if (model_in_force.drag) {
-    out += "  \"model\": \"" + model_name(model_in_force) + "\",\n  \"extras\": {";
-    std::string given;
-    for (const ExtraRule& e : extra_rules)
-      if (auto v = model_in_force.extras.*e.value) given += (given.empty() ? "" : ", ") + std::string("\"") + e.name + "\": " + json_number(*v);
-    out += given + "},\n";
-    zero_drop = model_drop_at(load, load.zero_range_yd);
-  }
-  out += metric ? "  \"corrected_velocity_mps\": " + json_number(model_muzzle_velocity(load) * units::metres_per_foot)
-                : "  \"corrected_velocity_fps\": " + json_number(model_muzzle_velocity(load));
-  out += ",\n  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
-  out += metric ? "  \"zero_drop_cm\": " + json_number(zero_drop * units::centimetres_per_inch)
-                : "  \"zero_drop_in\": " + json_number(zero_drop);
-  out += ",\n";
+  out += "\n  },\n  \"extras\": {";
+  std::string given;
+  for (const ExtraRule& e : extra_rules)
+    if (auto v = model_in_force.extras.*e.value) {
+      const Measure& m = e.measure;
+      given += (given.empty() ? "" : ", ") + std::string("\"") + e.name +
+               "\": " + json_number(converted(*v, m, metric ? m.metric_unit : m.unit));
+    }
+  out += given + "},\n";
+  const double zero_drop = model_in_force.drag ? model_drop_at(load, load.zero_range_yd) : load.zero_drop;
+  const double velocity_unit = metric ? units::metres_per_foot : 1, height_unit = metric ? units::centimetres_per_inch : 1;
+  out += "  \"corrected_velocity\": " + json_number(model_muzzle_velocity(load) * velocity_unit) + ",\n";
+  out += "  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
+  out += "  \"zero_drop\": " + json_number(zero_drop * height_unit) + ",\n";
   out += "  \"rows\": [";
   for (size_t r = 0; r < rows.size(); ++r) {
     auto values = row_values(rows[r]);
     out += r ? ",\n    {" : "\n    {";
     for (size_t i = 0; i < values.size(); ++i)
-      out += std::string(i ? ", " : "") + "\"" + columns[i] + "\": " + json_number(values[i]);
+      out += std::string(i ? ", " : "") + "\"" + json_columns[i] + "\": " + json_number(values[i]);
     out += "}";
   }
   out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -26,6 +26,8 @@ double subtended_mil(double inches, double range_yd);
 // The main screen's header and rows, blanks at the ends removed.
 std::string table_output(const Load& load, const RowRanges& ranges);
 std::string csv_output(const Load& load, const RowRanges& ranges);
+// The JSON's shape: its "format", raised whenever a key changes its meaning or goes.
+inline constexpr int json_format = 2;
 std::string json_output(const Load& load, const RowRanges& ranges);
 
 inline constexpr int most_card_rows = 60;

@@ -18,12 +18,13 @@ constexpr int at_most_of(std::string LoadTexts::*text) {
 
 constexpr FieldRule make_rule(const char* name, std::string LoadTexts::*text, FieldKind kind,
                               ValidRange range = {}) {
-  return {name, text, at_most_of(text), kind, range, range, {}, "", false};
+  return {name, text, at_most_of(text), kind, range, range, {}, "", nullptr, false};
 }
 
 // What a rifle can have, its unit and its words, for the command line.
-constexpr FieldRule on_command_line(FieldRule rule, double low, double high, Measure measure, const char* help,
-                                    bool whole_value = false) {
+constexpr FieldRule on_command_line(FieldRule rule, double Shot::*number, double low, double high, Measure measure,
+                                    const char* help, bool whole_value = false) {
+  rule.number = number;
   rule.command_line_range = {Kind::between, low, high};
   rule.measure = measure;
   rule.help = help;
@@ -71,41 +72,41 @@ std::string ValidRange::text() const {
   return "";
 }
 
-// The ranges are the editors' own, so a value given on the command line is
-// judged as it would be on the screen; the command line's ranges lie within
-// them.
+// The first range is the editors' own; the command line's is what a rifle
+// can have, in the unit of the field's measure.
 const std::array<FieldRule, 16> field_rules = {{
-    on_command_line(make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}), -1500,
-                    15000, feet, "altitude above sea level", true),
-    on_command_line(make_rule("temperature", &LoadTexts::temperature, FieldKind::real), -80, 160, fahrenheit,
-                    "air temperature"),
-    on_command_line(make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}), 15, 35,
-                    inches_of_mercury, "station pressure, as a barometer at the range reads it"),
-    on_command_line(make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real), 0, 100, wind, "wind speed"),
-    on_command_line(make_rule("wind_angle", &LoadTexts::wind_angle, FieldKind::real), 0, 360, degrees,
-                    "degrees the wind blows from: 90 from the left, 0 from the target"),
-    on_command_line(make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole), -89, 89, degrees,
-                    "degrees of the shot up (+) or down hill"),
+    on_command_line(make_rule("altitude", &LoadTexts::altitude, FieldKind::real, {Kind::at_most, 0, 15000}),
+                    &Shot::altitude, -1500, 15000, feet, "altitude above sea level", true),
+    on_command_line(make_rule("temperature", &LoadTexts::temperature, FieldKind::real), &Shot::temperature, -80, 160,
+                    fahrenheit, "air temperature"),
+    on_command_line(make_rule("pressure", &LoadTexts::pressure, FieldKind::real, {Kind::between, 15, 35}),
+                    &Shot::pressure, 15, 35, inches_of_mercury, "station pressure, as a barometer at the range reads it"),
+    on_command_line(make_rule("wind_speed", &LoadTexts::wind_speed, FieldKind::real), &Shot::wind_speed, 0, 100, wind,
+                    "wind speed"),
+    on_command_line(make_rule("wind_angle", &LoadTexts::wind_angle, FieldKind::real), &Shot::wind_angle, 0, 360,
+                    degrees, "degrees the wind blows from: 90 from the left, 0 from the target"),
+    on_command_line(make_rule("elevation_angle", &LoadTexts::elevation_angle, FieldKind::whole),
+                    &Shot::elevation_angle, -89, 89, degrees, "degrees of the shot up (+) or down hill"),
     on_command_line(make_rule("step_distance", &LoadTexts::step_distance, FieldKind::whole, {Kind::between, 1, 101}),
-                    1, 1000, yards, "the table's range step"),
+                    &Shot::step_distance, 1, 1000, yards, "the table's range step"),
     make_rule("cartridge_name", &LoadTexts::cartridge_name, FieldKind::text),
     on_command_line(make_rule("muzzle_velocity", &LoadTexts::muzzle_velocity, FieldKind::whole, {Kind::at_least, 100, 0}),
-                    100, 5000, velocity, "muzzle velocity from a barrel of table_barrel_length"),
+                    &Shot::muzzle_velocity, 100, 5000, velocity, "muzzle velocity from a barrel of table_barrel_length"),
     on_command_line(make_rule("bullet_diameter", &LoadTexts::bullet_diameter, FieldKind::real, {Kind::at_least, 0.177, 0}),
-                    0.1, 1, inches, "bullet diameter"),
+                    &Shot::bullet_diameter, 0.1, 1, inches, "bullet diameter"),
     on_command_line(make_rule("ballistic_coefficient", &LoadTexts::ballistic_coefficient, FieldKind::real,
                               {Kind::at_least, 0.05, 0}),
-                    0.05, 2, plain, "ballistic coefficient (G1, or the drag table's)"),
-    on_command_line(make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}), 1,
-                    1500, mass, "bullet weight"),
-    on_command_line(make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}), 0, 10,
-                    inches, "height of the sight's centre above the bore's"),
-    on_command_line(make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}), 1, 3000, yards,
-                    "zero range"),
-    on_command_line(make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}), 1, 60,
-                    inches, "length of the rifle's barrel", true),
+                    &Shot::ballistic_coefficient, 0.05, 2, plain, "ballistic coefficient (G1, or the drag table's)"),
+    on_command_line(make_rule("bullet_weight", &LoadTexts::bullet_weight, FieldKind::real, {Kind::at_least, 1.0, 0}),
+                    &Shot::bullet_weight, 1, 1500, mass, "bullet weight"),
+    on_command_line(make_rule("sight_height", &LoadTexts::sight_height, FieldKind::real, {Kind::above, 0.1, 0}),
+                    &Shot::sight_height, 0, 10, inches, "height of the sight's centre above the bore's"),
+    on_command_line(make_rule("zero_range", &LoadTexts::zero_range, FieldKind::real, {Kind::not_zero}), &Shot::zero_range,
+                    1, 3000, yards, "zero range"),
+    on_command_line(make_rule("barrel_length", &LoadTexts::barrel_length, FieldKind::whole, {Kind::not_zero}),
+                    &Shot::barrel_length, 1, 60, inches, "length of the rifle's barrel", true),
     on_command_line(make_rule("table_barrel_length", &LoadTexts::table_barrel_length, FieldKind::whole, {Kind::not_zero}),
-                    1, 60, inches, "barrel length the muzzle velocity is quoted for", true),
+                    &Shot::table_barrel_length, 1, 60, inches, "barrel length the muzzle velocity is quoted for", true),
 }};
 
 const FieldRule* find_field_rule(std::string_view name) {

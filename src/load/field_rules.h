@@ -11,6 +11,7 @@
 
 #include "load/load_record.h"
 #include "load/quantities.h"
+#include "load/shot.h"
 
 enum class FieldKind {
   whole,  // read by whole_number
@@ -40,6 +41,7 @@ struct FieldRule {
   ValidRange command_line_range;
   Measure measure;
   const char* help = "";
+  double Shot::*number = nullptr;  // the shot's number of the field
   // Read as a whole number by the model: a value given is rounded to one.
   bool whole_value = false;
 

@@ -45,11 +45,14 @@ TEST_F(ModelChoiceTest, ADragTableIsSaidInTheJsonAndOnTheCardAndChangesTheRows) 
   CommandResult json = run_cli({"--json", "--model", "g7", "--set", "humidity=50", "--set", "twist=-9.5", "--set",
                                 "bullet_length=1.2"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_NE(json.out.find("  \"model\": \"g7\",\n  \"extras\": {\"humidity\": 50, \"twist\": -9.5, "
-                          "\"bullet_length\": 1.2},\n"),
+  EXPECT_NE(json.out.find("  \"model\": \"g7\",\n"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("  \"extras\": {\"humidity\": 50, \"twist\": -9.5, \"bullet_length\": 1.2},\n"),
             std::string::npos)
       << json.out;
-  EXPECT_EQ(run_cli({"--json"}).out.find("\"model\""), std::string::npos);
+  // The closed form is named too, and has no extras.
+  const std::string spec_json = run_cli({"--json"}).out;
+  EXPECT_NE(spec_json.find("  \"model\": \"spec\",\n"), std::string::npos);
+  EXPECT_NE(spec_json.find("  \"extras\": {},\n"), std::string::npos);
 
   auto card = lines_of(run_cli({"--card", "--model", "g7", "--set", "humidity=50"}).out);
   EXPECT_EQ(card[1], "G7 BC .436, MV " + words(card[1])[4] + " fps   Zero 200 yd   Sight height 1.6 in");

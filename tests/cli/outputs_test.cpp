@@ -118,7 +118,7 @@ TEST_F(CommandLineOutput, TableColumnsNeverRunTogether) {
   }
 }
 
-TEST_F(CommandLineOutput, CsvHoldsTheFiguresAtFullPrecision) {
+TEST_F(CommandLineOutput, CsvHoldsTheFiguresToTenDigits) {
   write_load_file("start.up", mountain_load());
   CommandResult r = run_cli({"--csv", "--step", "100", "--to", "500"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -127,7 +127,7 @@ TEST_F(CommandLineOutput, CsvHoldsTheFiguresAtFullPrecision) {
   EXPECT_EQ(lines[0],
             "range_yd,velocity_fps,energy_ftlb,time_s,drop_in,path_in,drift_in,path_moa,path_mil,drift_moa,drift_mil");
   // At the muzzle: the corrected velocity, minus the sight height, no angles.
-  EXPECT_EQ(lines[1], "0,2999.626743381018,2596.8370155779285,0,0,-1.6,0,,,,");
+  EXPECT_EQ(lines[1], "0,2999.626743,2596.837016,0,0,-1.6,0,,,,");
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(mountain_rows[i][0]);
     auto f = fields_of(lines[2 + 2 * i]);
@@ -147,16 +147,21 @@ TEST_F(CommandLineOutput, JsonHoldsTheLoadItsCorrectionsAndTheRows) {
   EXPECT_EQ(j.front(), '{');
   EXPECT_EQ(j.substr(j.size() - 2), "}\n");
   EXPECT_EQ(json_value(j, "cartridge_name"), "\"Caf\xc3\xa9 \\\"quoted\\\" \\\\ load\"");
-  EXPECT_EQ(json_value(j, "altitude"), "\"5500\"");
-  EXPECT_EQ(json_value(j, "table_barrel_length"), "\"24\"");
-  expect_close(number(json_value(j, "corrected_velocity_fps")), 2999.626743381018);
+  // One shape whatever the options: the format, model and units first, the
+  // load's numbers as numbers.
+  EXPECT_TRUE(j.starts_with("{\n  \"format\": 2,\n  \"model\": \"spec\",\n  \"units\": \"imperial\",\n  \"load\": {\n")) << j;
+  EXPECT_EQ(json_value(j, "altitude"), "5500");
+  EXPECT_EQ(json_value(j, "table_barrel_length"), "24");
+  EXPECT_EQ(json_value(j, "ballistic_coefficient"), "0.436");
+  EXPECT_EQ(json_value(j, "extras"), "{");
+  expect_close(number(json_value(j, "corrected_velocity")), 2999.626743381018);
   expect_close(number(json_value(j, "corrected_bc")), 0.5629748599767935);
-  expect_close(number(json_value(j, "zero_drop_in")), -8.32959110672603);
+  expect_close(number(json_value(j, "zero_drop")), -8.32959110672603);
 
-  const char* keys[] = {"range_yd", "velocity_fps", "energy_ftlb", "time_s", "drop_in", "path_in",
-                        "drift_in", "path_moa",     "path_mil",    "drift_moa", "drift_mil"};
+  const char* keys[] = {"range", "velocity", "energy", "time", "drop", "path",
+                        "drift", "path_moa", "path_mil", "drift_moa", "drift_mil"};
   std::vector<size_t> rows;
-  for (size_t at = j.find("{\"range_yd\""); at != std::string::npos; at = j.find("{\"range_yd\"", at + 1))
+  for (size_t at = j.find("{\"range\""); at != std::string::npos; at = j.find("{\"range\"", at + 1))
     rows.push_back(at);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(json_value(j, "path_moa", rows[0]), "null");
@@ -184,17 +189,21 @@ TEST_F(CommandLineOutput, MetricRowsAreTheImperialRowsConverted) {
   ASSERT_EQ(csv.size(), 4u);
   EXPECT_EQ(csv[0], "range_m,velocity_mps,energy_j,time_s,drop_cm,path_cm,drift_cm,path_moa,path_mil,drift_moa,drift_mil");
   std::string json = with({"--json"});
-  expect_close(number(json_value(json, "corrected_velocity_mps")), 2999.626743381018 * 0.3048);
-  expect_close(number(json_value(json, "zero_drop_cm")), -8.32959110672603 * 2.54);
-  EXPECT_EQ(json_value(json, "altitude"), "\"5500\"");  // the load's texts stay as they are
-  const char* keys[] = {"range_m", "velocity_mps", "energy_j", "time_s", "drop_cm", "path_cm", "drift_cm"};
+  EXPECT_NE(json.find("\"units\": \"metric\""), std::string::npos);
+  expect_close(number(json_value(json, "corrected_velocity")), 2999.626743381018 * 0.3048);
+  expect_close(number(json_value(json, "zero_drop")), -8.32959110672603 * 2.54);
+  // The load in metric too: 5500 ft, 70 F, 24.5 inHg.
+  EXPECT_EQ(json_value(json, "altitude"), "1676.4");
+  EXPECT_EQ(json_value(json, "temperature"), "21.11111111");
+  EXPECT_EQ(json_value(json, "pressure"), "829.665305");
+  const char* keys[] = {"range", "velocity", "energy", "time", "drop", "path", "drift"};
   const char* given[] = {"91.44", "274.32", "457.2"};
   size_t row = 0;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(mountain_rows[i][0]);
     auto f = fields_of(csv[1 + i]);
     EXPECT_EQ(f[0], given[i]);
-    row = json.find("{\"range_m\"", row + 1);
+    row = json.find("{\"range\"", row + 1);
     for (int c = 1; c < 7; ++c) {
       expect_close(number(f[c]), mountain_rows[i][c] * factors[c]);
       expect_close(number(json_value(json, keys[c], row)), mountain_rows[i][c] * factors[c]);
@@ -232,8 +241,8 @@ TEST_F(CommandLineOutput, RangesListedAreTheRowsOfEveryOutput) {
   EXPECT_EQ(lines_of(run_cli({"--csv", "--ranges", "0,412.5"}).out)[2].substr(0, 6), "412.5,");
   EXPECT_EQ(words(lines_of(run_cli({"--table", "--ranges", "0,412.5"}).out)[2])[0], "412");
   std::string json = run_cli({"--json", "--ranges", "250"}).out;
-  EXPECT_EQ(json_value(json, "range_yd"), "250");
-  EXPECT_EQ(json.find("range_yd", json.find("range_yd") + 1), std::string::npos);
+  EXPECT_EQ(json_value(json, "range"), "250");
+  EXPECT_EQ(json.find("\"range\"", json.find("\"range\"") + 1), std::string::npos);
   auto card = lines_of(run_cli({"--card", "--ranges", "300,100"}).out);
   ASSERT_EQ(card.size(), 5u + 2u + 1u);
   EXPECT_EQ(words(card[5])[0], "300");
@@ -444,10 +453,10 @@ TEST_F(CommandLineOutput, SetChangesTheLoadForThisRunOnly) {
   auto modified = std::filesystem::last_write_time("start.up");
   CommandResult r = run_cli({"--json", "--set", "temperature=40", "--set", "cartridge_name=Caf\xc3\xa9 load"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(json_value(r.out, "temperature"), "\"40\"");
+  EXPECT_EQ(json_value(r.out, "temperature"), "40");
   EXPECT_EQ(json_value(r.out, "cartridge_name"), "\"Caf\xc3\xa9 load\"");
   expect_close(number(json_value(r.out, "corrected_bc")), 0.39400964506172836);
-  expect_close(number(json_value(r.out, "zero_drop_in")), -2.3161931009092274);
+  expect_close(number(json_value(r.out, "zero_drop")), -2.3161931009092274);
   // A 10 mph crosswind drifts 7.695 in (2.449 MOA) at 300 yd.
   auto csv = lines_of(run_cli({"--csv", "--step", "300", "--to", "300", "--set", "wind_speed=10", "--set",
                                "wind_angle=90"})
@@ -513,7 +522,7 @@ TEST_F(CommandLineOutput, FiguresThatCannotBeComputedAreMarked) {
   EXPECT_EQ(table[2], row_text(9));
   EXPECT_NE(table[2].find("---"), std::string::npos);
   EXPECT_EQ(lines_of(run_cli({"--csv"}).out)[2], "25,,,,,,,,,,");
-  EXPECT_NE(run_cli({"--json"}).out.find("\"velocity_fps\": null"), std::string::npos);
+  EXPECT_NE(run_cli({"--json"}).out.find("\"velocity\": null"), std::string::npos);
   EXPECT_EQ(words(lines_of(run_cli({"--card"}).out)[5]),
             (std::vector<std::string>{"25", "---", "---", "---", "---", "---", "---", "---", "---", "---"}));
 }
