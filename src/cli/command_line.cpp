@@ -1,8 +1,11 @@
 #include "cli/command_line.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -11,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "console/cp437.h"
+#include "load/conversions.h"
 #include "load/corrections.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
@@ -169,14 +173,23 @@ CommandResult init_startup() {
   return {1, "", "velocitra: cannot write " + name + ": " + std::strerror(error) + "\n"};
 }
 
+}  // namespace
+
 std::string today() {
   std::time_t now = std::time(nullptr);
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch) {
+    long long seconds = 0;
+    const char* end = epoch + std::strlen(epoch);
+    auto [stop, ec] = std::from_chars(epoch, end, seconds);
+    if (*epoch < '0' || *epoch > '9' || ec != std::errc() || stop != end) return "";
+    now = static_cast<std::time_t>(seconds);
+  }
   char date[16] = "";
-  if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d", local);
+  const std::tm* day = epoch ? std::gmtime(&now) : std::localtime(&now);
+  if (day) std::strftime(date, sizeof date, "%Y-%m-%d", day);
   return date;
 }
-
-}  // namespace
 
 bool is_command_line(int argc, char** argv) {
   if (argc < 2 || is_full_screen_with_model(argc, argv)) return false;
@@ -239,9 +252,20 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
 
 namespace {
 
+// The load's own step in the output's units. In metres it is the step's
+// number (a 25 yd step gives rows 25 m apart), unless the step is a whole
+// number of metres, as one given in metres is.
+double load_step(const Load& load, bool metric) {
+  const double yards = real_number(load.step_distance);
+  if (!metric) return yards;
+  const double metres = yards * units::metres_per_yard;
+  return std::fabs(metres - std::round(metres)) < 1e-6 ? std::round(metres) : load.step_yards;
+}
+
 // The ranges of the rows in the output's units: the list given, or the
-// steps (the load's own, in yards, unless --step gives one) to --to or ten
-// steps. A card starts at the first step and holds one page.
+// steps (the load's own unless --step gives one) from --from to --to or ten
+// steps. A card starts at the first step unless --from says otherwise, and
+// holds one page.
 std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const Load& load) {
   const bool card = options.output == Output::card;
   const bool metric = options.units == Units::metric;
@@ -256,19 +280,22 @@ std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const
     return ranges;
   }
   const std::string unit = metric ? " m" : " yd";
-  double step = options.step ? *options.step : load.step_yards * (metric ? units::metres_per_yard : 1.0);
-  double last = options.to ? *options.to : 10 * std::max(step, 0.0);
+  double step = options.step ? *options.step : load_step(load, metric);
+  double first = options.from ? *options.from : card ? step : 0;
+  // Ten steps: eleven rows from the muzzle, ten on a card.
+  double last = options.to ? *options.to : first + (card && !options.from ? 9 : 10) * std::max(step, 0.0);
   if (card && step <= 0)
     return CommandResult{1, "",
                          "velocitra: the load's table step is " + std::to_string(load.step_yards) +
                              ", a card needs 1 yard or more: give --step " + (metric ? "M" : "YD") + "\n"};
-  if (card && last < step)
+  if (card && first <= 0) return usage_error("velocitra: --from 0 is the muzzle: a card's ranges lie beyond it");
+  if (card && last < first)
     return usage_error("velocitra: --to " + general_text(last, 10) + " is below the step of " + general_text(step, 10) +
                        unit + ": a card starts at the first step");
-  ranges.ranges = ranges_from(card ? step : 0, step, last);
+  ranges.ranges = ranges_from(first, step, last);
   if (card && ranges.ranges.size() > static_cast<size_t>(most_card_rows))
     return usage_error("velocitra: " + std::to_string(ranges.ranges.size()) + " ranges from " +
-                       general_text(step, 10) + " to " + general_text(last, 10) + unit +
+                       general_text(first, 10) + " to " + general_text(last, 10) + unit +
                        " do not fit on one card of at most 60: give a larger --step or a smaller --to");
   return ranges;
 }
@@ -314,6 +341,9 @@ CommandResult run(int argc, char** argv, const std::string& today) {
     case Output::card: break;
     default: return {0, table_output(load, ranges), ""};
   }
+  if (today.empty())
+    return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + std::getenv("SOURCE_DATE_EPOCH") +
+                       ", not a date: give whole seconds since 1970-01-01 UTC, or unset it");
   std::string card = card_output(load, ranges, options.click, today);
   if (!options.printer) return {0, card, ""};
   if (prints_into_load_file(options))

@@ -20,6 +20,9 @@ std::string escaped_message(std::string_view text);
 // Runs it with stdout and stderr, dated today; the exit status.
 int command_line_main(int argc, char** argv);
 
+// The date a range card is printed on: today, or the day SOURCE_DATE_EPOCH
+// names (UTC); empty when that is not whole seconds since 1970.
+std::string today();
 // today: the date the range card is printed on.
 CommandResult run_command_line(int argc, char** argv, const std::string& today);
 

@@ -155,8 +155,27 @@ double subtended_moa(double inches, double range_yd) {
 
 double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
 
+// The units of the table's columns, each ending where its name ends.
+std::string units_line(const std::string& header) {
+  static const char* const names[] = {"(m)", "(m/s)", "(J)", "(s)", "(cm)", "(cm)", "(cm)"};
+  std::string line;
+  size_t column = 0;
+  for (const char* name : names) {
+    size_t start = header.find_first_not_of(' ', column);
+    if (start == std::string::npos) break;
+    column = std::min(header.find(' ', start), header.size());
+    std::string unit = name;
+    line.resize(std::max(column - std::min(column, unit.size()), line.size() + 1), ' ');
+    line += unit;
+  }
+  return line;
+}
+
 std::string table_output(const Load& load, const RowRanges& ranges) {
-  std::string out = trim_right(std::string(table_header_column - 1, ' ') + table_header) + "\n";
+  const std::string header = trim_right(std::string(table_header_column - 1, ' ') + table_header);
+  // The main screen's header; under metric, a line of the units too.
+  std::string out = header + "\n";
+  if (ranges.units == Units::metric) out += units_line(header) + "\n";
   for (const OutputRow& o : output_rows(load, ranges)) {
     std::string line;
     for (const RowPiece& piece : table_row_pieces(o.shown)) {
@@ -234,19 +253,42 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
   const char* unit = click.mil ? "MIL" : "MOA";
   int decimals = click.mil ? 2 : 1;
   std::string out;
-  out += card_line("RANGE CARD  " + shown(l.cartridge_name) + "  " + shown(l.bullet_weight) + " gr");
-  const std::string zero_and_sight = "   Zero " + shown(l.zero_range) + " yd   Sight height " + shown(l.sight_height) + " in";
+  const Shot shot = shot_of(l);
+  // A figure of the header: the text as typed where it fits the record, so
+  // that a stored load's card reads as it always has; otherwise the number
+  // to its decimals, in metric under metric.
+  auto figure = [&](std::string LoadTexts::*text, int places, int metric_places = -1) {
+    const FieldRule& rule = field_rule(text);
+    const std::string& typed = l.*text;
+    if (!metric && typed.size() <= static_cast<size_t>(rule.at_most)) return shown(typed);
+    const Measure& m = rule.measure;
+    double v = converted(shot.*rule.number, m, metric ? m.metric_unit : m.unit);
+    std::string t = fixed_text(v, metric && metric_places >= 0 ? metric_places : places);
+    if (t.find('.') != std::string::npos) t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+  };
+  auto unit_of = [&](const char* imperial, const char* in_metric) { return std::string(metric ? in_metric : imperial); };
+  out += card_line("RANGE CARD  " + shown(l.cartridge_name) + "  " + figure(&LoadTexts::bullet_weight, 1, 2) + " " +
+                   unit_of("gr", "g"));
+  const std::string zero_and_sight = "   Zero " + figure(&LoadTexts::zero_range, 1) + " " + unit_of("yd", "m") +
+                                     "   Sight height " + figure(&LoadTexts::sight_height, 2, 1) + " " +
+                                     unit_of("in", "mm");
+  const double velocity_unit = metric ? units::metres_per_foot : 1;
+  const std::string velocity_name = unit_of("fps", "m/s");
   if (model_in_force.drag) {
     out += card_line(drag_name(model_in_force) + " BC " + shown(l.ballistic_coefficient) + ", MV " +
-                     fixed_text(model_muzzle_velocity(l), 0) + " fps" + zero_and_sight);
+                     fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name + zero_and_sight);
     if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   } else {
-    out += card_line("Corrected: MV " + fixed_text(l.corrected_velocity, 0) + " fps, BC " + fixed_text(l.corrected_bc, 3) +
-                     zero_and_sight);
+    out += card_line("Corrected: MV " + fixed_text(l.corrected_velocity * velocity_unit, 0) + " " + velocity_name +
+                     ", BC " + fixed_text(l.corrected_bc, 3) + zero_and_sight);
   }
-  out += card_line("Alt " + shown(l.altitude) + " ft  " + shown(l.temperature) + "°F  Station pressure " +
-                   shown(l.pressure) + " inHg  Wind " + shown(l.wind_speed) + " mph at " + shown(l.wind_angle) +
-                   "°  Hill " + shown(l.elevation_angle) + "°");
+  out += card_line("Alt " + figure(&LoadTexts::altitude, 0) + " " + unit_of("ft", "m") + "  " +
+                   figure(&LoadTexts::temperature, 1) + unit_of("°F", "°C") + "  Station pressure " +
+                   figure(&LoadTexts::pressure, 2, 1) + " " + unit_of("inHg", "hPa") + "  Wind " +
+                   figure(&LoadTexts::wind_speed, 1) + " " + unit_of("mph", "m/s") + " at " +
+                   figure(&LoadTexts::wind_angle, 1) + "°  Hill " + figure(&LoadTexts::elevation_angle, 1) + "°");
 
   struct Column {
     const char* name;

@@ -210,25 +210,76 @@ TEST_F(CommandLineOutput, MetricRowsAreTheImperialRowsConverted) {
     }
     for (int c = 0; c < 4; ++c) expect_close(number(f[7 + c]), mountain_angles[i][c]);
   }
-  // Table and card: the same formats, the range shown whole.
+  // Table and card: the same formats, the range shown whole; the table
+  // names its units, the card's header is metric.
   auto table = lines_of(with({"--table"}));
-  EXPECT_EQ(words(table[1]), (std::vector<std::string>{"91", "860", "3117", "0.103", "-5.11", "3.61", "0.98"}));
+  EXPECT_EQ(table[1], "       (m)    (m/s)        (J)       (s)        (cm)      (cm)      (cm)");
+  EXPECT_EQ(words(table[2]), (std::vector<std::string>{"91", "860", "3117", "0.103", "-5.11", "3.61", "0.98"}));
   auto card = lines_of(with({"--card"}));
   ASSERT_EQ(card.size(), 5u + 3u + 1u);
-  EXPECT_EQ(card[2], "Alt 5500 ft  70°F  Station pressure 24.5 inHg  Wind 10 mph at 45°  Hill 15°");
+  // 130 gr, 200 yd, 1.6 in; 5500 ft, 70 F, 24.5 inHg, 10 mph.
+  EXPECT_EQ(card[0], "RANGE CARD  .270 Winchester 130 gr SST  8.42 g");
+  EXPECT_EQ(card[1], "Corrected: MV 914 m/s, BC 0.563   Zero 182.9 m   Sight height 40.6 mm");
+  EXPECT_EQ(card[2], "Alt 1676 m  21.1°C  Station pressure 829.7 hPa  Wind 4.5 m/s at 45°  Hill 15°");
   EXPECT_EQ(words(card[4]), (std::vector<std::string>{"(m)", "(cm)", "(MOA)", "(cm)", "(MOA)", "(m/s)", "(J)", "(s)"}));
   EXPECT_EQ(words(card[5]), words("91 3.6 -1.4 -5 1.0 L 0.4 L 1 860 3117 0.103"));
 
-  // --step and --to in metres; without --step the load's step is yards.
+  // --step and --to in metres; without --step, the load's step number in
+  // metres, or the step given in metres.
   write_load_file("start.up", example_load());
   auto stepped = lines_of(run_cli({"--csv", "--units", "metric", "--step", "100", "--to", "300"}).out);
   ASSERT_EQ(stepped.size(), 5u);
   EXPECT_EQ(fields_of(stepped[4])[0], "300");
   auto own_step = lines_of(run_cli({"--csv", "--units", "metric"}).out);
   ASSERT_EQ(own_step.size(), 12u);
-  EXPECT_EQ(fields_of(own_step[2])[0], "22.86");
-  EXPECT_EQ(fields_of(own_step[11])[0], "228.6");
+  EXPECT_EQ(fields_of(own_step[2])[0], "25");
+  EXPECT_EQ(fields_of(own_step[11])[0], "250");
+  auto given_step = lines_of(run_cli({"--csv", "--units", "metric", "--set", "step_distance=40"}).out);
+  ASSERT_EQ(given_step.size(), 12u);
+  EXPECT_EQ(fields_of(given_step[11])[0], "400");
   EXPECT_EQ(run_cli({"--csv", "--units", "imperial"}).out, run_cli({"--csv"}).out);
+}
+
+TEST_F(CommandLineOutput, FromStartsTheRows) {
+  write_load_file("start.up", example_load());
+  auto csv = lines_of(run_cli({"--csv", "--from", "600", "--step", "100", "--to", "1000"}).out);
+  ASSERT_EQ(csv.size(), 6u);
+  EXPECT_EQ(fields_of(csv[1])[0], "600");
+  EXPECT_EQ(fields_of(csv[5])[0], "1000");
+  EXPECT_EQ(csv[3], lines_of(run_cli({"--csv", "--ranges", "800"}).out)[1]);
+  // Without --to, ten steps on; a card's rows start there too.
+  EXPECT_EQ(lines_of(run_cli({"--table", "--from", "100"}).out).size(), 1u + 11u);
+  auto card = lines_of(run_cli({"--card", "--from", "600", "--step", "50"}).out);
+  ASSERT_EQ(card.size(), 5u + 11u + 1u);
+  EXPECT_EQ(words(card[5])[0], "600");
+  EXPECT_EQ(words(card[15])[0], "1100");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } refused[] = {
+      {{"--card", "--from", "0"}, "--from 0 is the muzzle"},
+      {{"--csv", "--from", "500", "--to", "400"}, "--from 500 is beyond --to 400"},
+      {{"--csv", "--from", "-5"}, "--from -5 is not valid"},
+      {{"--csv", "--from", "100", "--ranges", "200"}, "--ranges and --from cannot be combined"},
+  };
+  for (const Case& c : refused) {
+    CommandResult r = run_cli(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CommandLineOutput, TheCardsDateComesFromSourceDateEpoch) {
+  write_load_file("start.up", example_load());
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  auto card = lines_of(run_cli({"--card"}, today()).out);
+  EXPECT_TRUE(card.back().ends_with("  2023-11-14")) << card.back();
+  setenv("SOURCE_DATE_EPOCH", "soon", 1);
+  CommandResult r = run_cli({"--card"}, today());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("SOURCE_DATE_EPOCH is soon, not a date"), std::string::npos) << r.err;
+  EXPECT_EQ(run_cli({"--csv"}, today()).status, 0);  // only the card has a date
+  unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST_F(CommandLineOutput, RangesListedAreTheRowsOfEveryOutput) {

@@ -256,8 +256,8 @@ TEST(CommandLineE2E, ALoadOnStandardInputMetricRowsAndRangesOfOnesOwn) {
   std::string first = run_command("cd '" + dir + "' && cat start.up | timeout 10 " + VELOCITRA_BINARY +
                                   " --csv --load - --units metric --ranges 100,412.5 | head -2");
   EXPECT_EQ(first, "range_m,velocity_mps,energy_j,time_s,drop_cm,path_cm,drift_cm,path_moa,path_mil,drift_moa,"
-                   "drift_mil\n100,784.2326056274511,2988.9552224067,0.121842170631599,-7.058706553568403,"
-                   "-0.2822264400185911,0,-0.0970223032546441,-0.02822264399436583,0,0\n");
+                   "drift_mil\n100,784.2326056,2988.955222,0.1218421706,-7.058706554,-0.28222644,0,-0.09702230325,"
+                   "-0.02822264399,0,0\n");
   ShellRun card = run_in(dir, "--card --units metric --ranges 100,200,300");
   EXPECT_EQ(card.status, 0) << card.err;
   EXPECT_EQ(lines_of(card.out).size(), 5u + 3u + 1u);
