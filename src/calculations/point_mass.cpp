@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "calculations/drag_tables.h"
 #include "load/conversions.h"
 #include "load/corrections.h"
+#include "load/field_rules.h"
+#include "load/format_text.h"
 #include "load/units.h"
 
 namespace {
@@ -148,21 +151,55 @@ State muzzle(double bore, double sight_ft, double velocity) {
   return {0, -sight_ft * normal(bore), velocity * direction(bore)};
 }
 
-// The bore's angle above the line of sight that puts the bullet on it at the
-// zero range, on level ground; nothing when there is none.
-std::optional<double> zero_angle(const Flight& zero_air, double velocity, double sight_ft, double zero_ft, double dt) {
-  double angle = 0;
+// How far above the line of sight the bullet crosses the zero range, feet,
+// from a bore at `angle` radians; nothing when it does not get there.
+std::optional<double> zero_miss(const Flight& zero_air, double angle, double velocity, double sight_ft,
+                                double zero_ft, double dt) {
   const double distance[] = {zero_ft};
+  auto hit = fly(zero_air, muzzle(angle, sight_ft, velocity), direction(0), distance, dt)[0];
+  if (!hit) return std::nullopt;
+  return hit->position.y;
+}
+
+constexpr double zero_tolerance_ft = 1e-7;
+
+// The bore's angle above the line of sight that puts the bullet on it at the
+// zero range, on level ground; nothing when there is none. Newton's steps on
+// the flat-fire slope find an ordinary load's zero in a few flights. A slow
+// load's, at a steep bore, is bracketed instead: the lowest angle, in steps
+// of a degree up to the 45 at which a flight stops, where the miss turns from
+// below (or not getting there) to above, then halved down.
+std::optional<double> zero_angle(const Flight& zero_air, double velocity, double sight_ft, double zero_ft, double dt) {
+  auto miss = [&](double angle) { return zero_miss(zero_air, angle, velocity, sight_ft, zero_ft, dt); };
+  double angle = 0;
   for (int i = 0; i < 20; ++i) {
-    auto hit = fly(zero_air, muzzle(angle, sight_ft, velocity), direction(0), distance, dt)[0];
-    if (!hit) return std::nullopt;
-    double miss = hit->position.y;
-    if (std::abs(miss) < 1e-7) return angle;
+    auto m = miss(angle);
+    if (!m) break;
+    if (std::abs(*m) < zero_tolerance_ft) return angle;
     // The path rises by about the range for each radian of the bore.
-    angle -= miss / zero_ft * std::cos(angle) * std::cos(angle);
-    if (!(std::abs(angle) < units::pi / 4)) return std::nullopt;
+    angle -= *m / zero_ft * std::cos(angle) * std::cos(angle);
+    if (!(std::abs(angle) < units::pi / 4)) break;
   }
-  return std::nullopt;
+  constexpr double degree = units::pi / 180;
+  double below = 0, above = 0;
+  for (int degrees = 0;; ++degrees) {
+    if (degrees == 45) return std::nullopt;
+    angle = degrees * degree;
+    auto m = miss(angle);
+    if (m && std::abs(*m) < zero_tolerance_ft) return angle;
+    if (m && *m > 0) {
+      above = angle;
+      break;
+    }
+    below = angle;
+  }
+  for (int i = 0; i < 60 && above - below > 1e-13; ++i) {
+    angle = (below + above) / 2;
+    auto m = miss(angle);
+    if (m && std::abs(*m) < zero_tolerance_ft) return angle;
+    (m && *m > 0 ? above : below) = angle;
+  }
+  return (below + above) / 2;
 }
 
 double powder_change(const ShotExtras& extras, double powder_temperature) {
@@ -191,10 +228,6 @@ double stability(double weight, double diameter, double length, double twist, do
   return sg * std::cbrt(velocity / 2800) * (temperature_f + 460) / (59 + 460) * 29.92 / pressure_inhg;
 }
 
-bool all_finite(std::initializer_list<double> values) {
-  return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
-}
-
 // What every row of a shot shares.
 struct Shot {
   Flight flight;
@@ -205,42 +238,109 @@ struct Shot {
   double spin_drift;  // inches per second^1.83, signed by the twist
 };
 
-// Nothing when the load's numbers or the extras cannot be used, or there is
-// no zero.
-std::optional<Shot> shot_of(const Load& load, DragFunction drag, const ShotExtras& extras, double time_step) {
+NoAnswer outside(const std::string& input, double value, const std::string& valid) {
+  return {NoAnswer::Why::out_of_range, 0, input, value, valid};
+}
+
+// The first of the load's numbers that the solver does not take: one that
+// the command line would refuse for its field (a hill of 90 degrees has no
+// line of sight to measure a path from).
+std::optional<NoAnswer> load_outside(const Load& load, bool spin_drift) {
+  const std::pair<std::string LoadTexts::*, double> inputs[] = {
+      {&LoadTexts::temperature, load.temperature_f},
+      {&LoadTexts::pressure, load.pressure_inhg},
+      {&LoadTexts::wind_speed, load.wind_speed_mph},
+      {&LoadTexts::wind_angle, load.wind_angle_deg},
+      {&LoadTexts::elevation_angle, real_number(load.elevation_angle)},
+      {&LoadTexts::muzzle_velocity, real_number(load.muzzle_velocity)},
+      {&LoadTexts::bullet_diameter, spin_drift ? load.bullet_diameter_in : 1.0},
+      {&LoadTexts::ballistic_coefficient, load.bc_value},
+      {&LoadTexts::bullet_weight, load.bullet_weight_gr},
+      {&LoadTexts::sight_height, load.sight_height_in},
+      {&LoadTexts::zero_range, load.zero_range_yd},
+      {&LoadTexts::barrel_length, load.barrel_length_in},
+      {&LoadTexts::table_barrel_length, load.table_barrel_length_in},
+  };
+  for (const auto& [field, value] : inputs) {
+    const FieldRule& rule = field_rule(field);
+    // The wind's angle names a direction in any turn.
+    bool any = field == &LoadTexts::wind_angle;
+    if (!std::isfinite(value) || (!any && !rule.command_line_range.holds(value)))
+      return outside(rule.name, value, range_text(rule.command_line_range, rule.measure, rule.measure.unit));
+  }
+  return std::nullopt;
+}
+
+// An extra given that the solver cannot use; the settings' own ranges keep
+// every extra within these.
+std::optional<NoAnswer> extras_outside(const ShotExtras& e) {
+  auto percent = [](const std::optional<double>& v) { return v && !(*v >= 0 && *v <= 100); };
+  if (percent(e.humidity)) return outside("humidity", *e.humidity, "0 to 100");
+  if (percent(e.zero_humidity)) return outside("zero_humidity", *e.zero_humidity, "0 to 100");
+  if (e.zero_temperature && !(*e.zero_temperature > -459.67 && std::isfinite(*e.zero_temperature)))
+    return outside("zero_temperature", *e.zero_temperature, "above absolute zero");
+  if (e.zero_pressure && !(*e.zero_pressure > 0 && std::isfinite(*e.zero_pressure)))
+    return outside("zero_pressure", *e.zero_pressure, "above 0");
+  if (e.twist && e.bullet_length) {
+    if (!(*e.twist != 0 && std::isfinite(*e.twist))) return outside("twist", *e.twist, "not 0");
+    if (!(*e.bullet_length > 0 && std::isfinite(*e.bullet_length)))
+      return outside("bullet_length", *e.bullet_length, "above 0");
+  }
+  if (e.latitude && e.azimuth) {
+    if (!(std::abs(*e.latitude) <= 90)) return outside("latitude", *e.latitude, "-90 to 90");
+    if (!std::isfinite(*e.azimuth)) return outside("azimuth", *e.azimuth, "0 to 360");
+  }
+  return std::nullopt;
+}
+
+// The shot fired, or the one that zeroes the rifle.
+enum class ShotKind { fired, zeroing };
+
+struct ShotOrWhy {
+  std::optional<Shot> shot;
+  NoAnswer why;
+  double zero_angle = 0;  // radians above the line of sight
+};
+
+// The shot, or why there is none. A zeroing shot is zeroed at zero_yd.
+ShotOrWhy shot_of(const Load& load, DragFunction drag, const ShotExtras& extras, double time_step, ShotKind kind,
+                  double zero_yd) {
+  const bool spin = extras.twist && extras.bullet_length;
+  if (auto why = load_outside(load, spin)) return {std::nullopt, *why};
+  if (auto why = extras_outside(extras)) return {std::nullopt, *why};
+  if (!(time_step >= 1e-5 && time_step <= 0.1)) return {std::nullopt, outside("time step", time_step, "1e-05 to 0.1")};
+  const bool zeroing = kind == ShotKind::zeroing;
+
   double base_velocity = real_number(load.muzzle_velocity) -
                          barrel_correction(load.muzzle_velocity, load.barrel_length_in, load.table_barrel_length_in);
   double powder = extras.powder_temperature.value_or(load.temperature_f);
-  double velocity = base_velocity + powder_change(extras, powder);
   // The powder at the zero was as warm as the zero's air, when that is given.
   double zero_velocity = base_velocity + powder_change(extras, extras.zero_temperature.value_or(powder));
-  double elevation = real_number(load.elevation_angle) * radians_per_degree;
+  double velocity = zeroing ? zero_velocity : base_velocity + powder_change(extras, powder);
+  for (double v : {velocity, zero_velocity})
+    if (!(v > 0) || !std::isfinite(v))
+      return {std::nullopt, outside("muzzle_velocity", v, "above 0, corrected")};
+  double elevation = zeroing ? 0 : real_number(load.elevation_angle) * radians_per_degree;
   double sight_ft = load.sight_height_in / units::inches_per_foot;
-  double zero_ft = load.zero_range_yd * units::feet_per_yard;
+  double zero_ft = zero_yd * units::feet_per_yard;
   double humidity = extras.humidity.value_or(0);
-  auto air = air_of(load.temperature_f, load.pressure_inhg, humidity);
   auto zero_air = air_of(extras.zero_temperature.value_or(load.temperature_f),
                          extras.zero_pressure.value_or(load.pressure_inhg), extras.zero_humidity.value_or(humidity));
-  if (!air || !zero_air || !(load.bc_value > 0) || !(velocity > 0) || !(zero_velocity > 0) || !(zero_ft > 0) ||
-      !(load.bullet_weight_gr >= 0) || !(std::abs(elevation) < units::pi / 2) ||
-      !all_finite({load.bc_value, velocity, zero_velocity, zero_ft, load.bullet_weight_gr, sight_ft,
-                   load.wind_speed_mph, load.wind_angle_deg}) ||
-      !(time_step >= 1e-5 && time_step <= 0.1))
-    return std::nullopt;
+  auto air = zeroing ? zero_air : air_of(load.temperature_f, load.pressure_inhg, humidity);
+  if (!air || !zero_air) return {std::nullopt, outside("temperature", load.temperature_f, "above absolute zero")};
+  if (!(zero_ft > 0) || !std::isfinite(zero_ft)) return {std::nullopt, outside("zero_range", zero_yd, "above 0")};
 
   double spin_drift = 0;
-  if (extras.twist && extras.bullet_length) {
+  if (spin && !zeroing) {
     double twist = *extras.twist;
     double sg = stability(load.bullet_weight_gr, load.bullet_diameter_in, *extras.bullet_length, twist, velocity,
                           load.temperature_f, load.pressure_inhg);
-    if (!(twist != 0 && *extras.bullet_length > 0 && load.bullet_diameter_in > 0 && std::isfinite(sg)))
-      return std::nullopt;
+    if (!std::isfinite(sg)) return {std::nullopt, outside("twist", twist, "not 0")};
     spin_drift = std::copysign(1.25 * (sg + 1.2), twist);
   }
   Vec earth{};
-  if (extras.latitude && extras.azimuth) {
+  if (extras.latitude && extras.azimuth && !zeroing) {
     double latitude = *extras.latitude * radians_per_degree, azimuth = *extras.azimuth * radians_per_degree;
-    if (!(std::abs(latitude) <= units::pi / 2) || !std::isfinite(azimuth)) return std::nullopt;
     earth = earth_rotation * Vec{std::cos(latitude) * std::cos(azimuth), std::sin(latitude),
                                  -std::cos(latitude) * std::sin(azimuth)};
   }
@@ -250,25 +350,28 @@ std::optional<Shot> shot_of(const Load& load, DragFunction drag, const ShotExtra
   auto table = table_of(drag);
   const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.bc_value, 1 / zero_air->sound_fps, {}, {}};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
-  if (!angle) return std::nullopt;
+  if (!angle) return {std::nullopt, NoAnswer{NoAnswer::Why::no_zero, zero_yd, "", 0, ""}};
 
   double wind_angle = load.wind_angle_deg * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
-  Vec wind = (load.wind_speed_mph * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
+  Vec wind = zeroing ? Vec{} : (load.wind_speed_mph * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
   const Flight flight{table, drag_scale * air->density_ratio / load.bc_value, 1 / air->sound_fps, wind, earth};
   double bore = elevation + *angle;
-  return Shot{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift};
+  return {Shot{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
 }
 
-}  // namespace
-
-std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
-                                      const std::vector<double>& ranges, double time_step) {
-  std::vector<TableRow> rows(ranges.size());
+// The rows of a shot at the ranges, and why a row has none.
+PointMassAnswer rows_of(const ShotOrWhy& s, const Load& load, const std::vector<double>& ranges, double time_step) {
+  PointMassAnswer answer;
+  std::vector<TableRow>& rows = answer.rows;
+  rows.resize(ranges.size());
   for (size_t i = 0; i < ranges.size(); ++i)
     rows[i] = {ranges[i], not_computed, not_computed, not_computed, not_computed, not_computed, not_computed};
-  auto shot = shot_of(load, drag, extras, time_step);
-  if (!shot) return rows;
+  if (!s.shot) {
+    answer.no_answer = s.why;
+    return answer;
+  }
+  const Shot* shot = &*s.shot;
 
   std::vector<size_t> order;  // of the ranges beyond the muzzle, nearest first
   for (size_t i = 0; i < ranges.size(); ++i) {
@@ -284,7 +387,10 @@ std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const
 
   auto crossings = fly(shot->flight, shot->start, direction(shot->elevation), distances, time_step);
   for (size_t k = 0; k < order.size(); ++k) {
-    if (!crossings[k]) continue;
+    if (!crossings[k]) {
+      if (!answer.no_answer) answer.no_answer = NoAnswer{NoAnswer::Why::not_reached, ranges[order[k]], "", 0, ""};
+      continue;
+    }
     const State& c = *crossings[k];
     double speed = std::sqrt(dot(c.velocity, c.velocity));
     TableRow& row = rows[order[k]];
@@ -295,5 +401,35 @@ std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const
     row.path = dot(c.position, normal(shot->elevation)) * units::inches_per_foot;
     row.drift = c.position.z * units::inches_per_foot + shot->spin_drift * std::pow(c.time, 1.83);
   }
-  return rows;
+  return answer;
+}
+
+}  // namespace
+
+std::string no_answer_text(const NoAnswer& n) {
+  switch (n.why) {
+    case NoAnswer::Why::no_zero:
+      return "no zero at " + general_text(n.range, 6) + " yd: no bore angle puts the bullet on the line of sight there";
+    case NoAnswer::Why::not_reached: return "the bullet does not reach " + general_text(n.range, 6) + " yd";
+    case NoAnswer::Why::out_of_range: break;
+  }
+  std::string valid = n.valid.empty() ? "" : " (" + n.valid + ")";
+  std::string value = std::isfinite(n.value) ? general_text(n.value, 6) : "not a finite number";
+  return n.input + " is " + value + ", outside the solver's range" + valid;
+}
+
+PointMassAnswer point_mass_answer(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                  const std::vector<double>& ranges, double time_step) {
+  return rows_of(shot_of(load, drag, extras, time_step, ShotKind::fired, load.zero_range_yd), load, ranges, time_step);
+}
+
+std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                      const std::vector<double>& ranges, double time_step) {
+  return point_mass_answer(load, drag, extras, ranges, time_step).rows;
+}
+
+ZeroingShot point_mass_zeroing(const Load& load, DragFunction drag, const ShotExtras& extras, double zero_range,
+                               const std::vector<double>& ranges, double time_step) {
+  ShotOrWhy s = shot_of(load, drag, extras, time_step, ShotKind::zeroing, zero_range);
+  return {s.shot ? s.zero_angle : NAN, rows_of(s, load, ranges, time_step)};
 }

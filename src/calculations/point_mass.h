@@ -4,6 +4,7 @@
 // sea-level atmosphere (59 F, 29.92 inHg, dry air).
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "load/load_record.h"
@@ -29,10 +30,43 @@ struct ShotExtras {
 // The integration's time step, seconds.
 inline constexpr double point_mass_time_step = 0.01;
 
+// Why the solver gives no figures: no bore angle puts the bullet on the line
+// of sight at the zero range, the bullet does not reach a range, or an input
+// lies outside what the solver takes.
+struct NoAnswer {
+  enum class Why { no_zero, not_reached, out_of_range };
+  Why why = Why::no_zero;
+  double range = 0;    // yards: the zero range, or the nearest range not reached
+  std::string input;   // out_of_range: the input's name, as --set and velocitra.conf give it
+  double value = 0;    // its value
+  std::string valid;   // what it may be: "15 to 35"
+};
+// "no zero at 120 yd: no bore angle puts the bullet on the line of sight
+// there", "the bullet does not reach 300 yd", "pressure is 1e+99, outside the
+// solver's range (15 to 35)".
+std::string no_answer_text(const NoAnswer& no_answer);
+
+struct PointMassAnswer {
+  std::vector<TableRow> rows;
+  std::optional<NoAnswer> no_answer;  // why a row has no figures: the nearest one's reason
+};
+
 // The load's rows at the given ranges (yards along the line of sight, any
 // order, each row in the order given). The load's numbers must be parsed
-// (parse_load); its muzzle velocity is corrected for the barrel only. A range
-// the bullet does not reach has NaN in every figure but the range.
+// (parse_load); its muzzle velocity is corrected for the barrel only. A row
+// the solver cannot give has NaN in every figure but the range.
+PointMassAnswer point_mass_answer(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                  const std::vector<double>& ranges, double time_step = point_mass_time_step);
 std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
                                       const std::vector<double>& ranges,
                                       double time_step = point_mass_time_step);
+
+// The shot that zeroes the rifle at zero_range (yards), as the solver makes
+// every zero: level, in the zero's air, in still air and without the earth's
+// turn. Its bore angle above the line of sight, radians, and its rows.
+struct ZeroingShot {
+  double bore_angle = 0;
+  PointMassAnswer answer;
+};
+ZeroingShot point_mass_zeroing(const Load& load, DragFunction drag, const ShotExtras& extras, double zero_range,
+                               const std::vector<double>& ranges, double time_step = point_mass_time_step);

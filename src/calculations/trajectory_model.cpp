@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "calculations/zero_change.h"
 #include "load/format_text.h"
+#include "load/units.h"
 
 TrajectoryModel model_in_force;
 
@@ -98,6 +100,37 @@ std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ra
 }
 
 TableRow model_row(const Load& load, double range) { return model_rows(load, {range}).front(); }
+
+PointMassAnswer model_answer(const Load& load, const std::vector<double>& ranges) {
+  if (model_in_force.drag) return point_mass_answer(load, *model_in_force.drag, model_in_force.extras, ranges);
+  return {model_rows(load, ranges), std::nullopt};
+}
+
+bool has_figures(const PointMassAnswer& answer) {
+  return std::any_of(answer.rows.begin(), answer.rows.end(), [](const TableRow& r) { return std::isfinite(r.velocity); });
+}
+
+std::optional<NoAnswer> model_no_answer(const Load& load, const std::vector<double>& ranges) {
+  if (!model_in_force.drag) return std::nullopt;
+  return model_answer(load, ranges).no_answer;
+}
+
+std::optional<std::string> model_no_answer_text(const Load& load, const std::vector<double>& ranges) {
+  auto why = model_no_answer(load, ranges);
+  if (!why) return std::nullopt;
+  return no_answer_text(*why);
+}
+
+SightAngle model_sight_angle(const Load& load, double zero_range) {
+  if (!model_in_force.drag) return {sight_angle_moa(load.sight_height_in, model_drop_at(load, zero_range), zero_range), {}};
+  ZeroingShot zeroing = point_mass_zeroing(load, *model_in_force.drag, model_in_force.extras, zero_range, {});
+  return {zeroing.bore_angle * 180 / units::pi * 60, zeroing.answer.no_answer};
+}
+
+PointMassAnswer model_zeroing_rows(const Load& load, const std::vector<double>& ranges) {
+  if (!model_in_force.drag) return model_answer(load, ranges);
+  return point_mass_zeroing(load, *model_in_force.drag, model_in_force.extras, load.zero_range_yd, ranges).answer;
+}
 
 double model_muzzle_velocity(const Load& load) {
   return model_in_force.drag ? model_row(load, 0).velocity : load.corrected_velocity;

@@ -50,6 +50,31 @@ std::string extras_line(const TrajectoryModel& model);
 // does not reach has NaN figures.
 std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges);
 TableRow model_row(const Load& load, double range);
+// The same rows, and why a row has no figures. The closed form never says
+// why: its figures are what they have always been.
+PointMassAnswer model_answer(const Load& load, const std::vector<double>& ranges);
+// True when a row of the answer has figures.
+bool has_figures(const PointMassAnswer& answer);
+// Why the model in force gives no figures for some of the ranges; nothing
+// when it gives them all.
+std::optional<NoAnswer> model_no_answer(const Load& load, const std::vector<double>& ranges);
+// The text of that reason, for a screen or a message.
+std::optional<std::string> model_no_answer_text(const Load& load, const std::vector<double>& ranges);
+
+// The figures of a rifle's zero alone. The closed form's come from its drop
+// at the range; under a drag table the rifle is zeroed as the solver makes
+// its own zero, level in the zero's air, whatever the shot's hill and air.
+//
+// The angle between the bore and the line of sight, minutes of angle, of the
+// rifle zeroed at zero_range (yards), or why there is none.
+struct SightAngle {
+  double moa = 0;
+  std::optional<NoAnswer> no_answer;
+};
+SightAngle model_sight_angle(const Load& load, double zero_range);
+// The rows, drops below the bore above all, of the shot that zeroes the
+// rifle at the load's zero range.
+PointMassAnswer model_zeroing_rows(const Load& load, const std::vector<double>& ranges);
 
 // The muzzle velocity the rows start from, feet per second.
 double model_muzzle_velocity(const Load& load);

@@ -330,29 +330,37 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   LoadTexts texts = std::get<LoadTexts>(chosen);
   for (const std::string& s : load_sets) apply_set(texts, s, metric);
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
+  if (!options.load_file.empty() || !options.db_file.empty())
+    if (auto f = outside_set_ranges(texts, load_source(options))) return failed(*f);
   const Load load = derived(texts);
 
   auto chosen_ranges = rows_ranges(options, load);
   if (auto* refused = std::get_if<CommandResult>(&chosen_ranges)) return *refused;
   const RowRanges& ranges = std::get<RowRanges>(chosen_ranges);
+  // Rows without figures say why; when none has any, there is no output.
+  std::string note;
+  if (auto unanswered = rows_unanswered(load, ranges)) {
+    if (unanswered->none_computed) return {1, "", "velocitra: no figures for this load: " + unanswered->reason + "\n"};
+    note = "velocitra: " + unanswered->reason + "; rows from that range on have no figures\n";
+  }
   switch (options.output) {
-    case Output::csv: return {0, csv_output(load, ranges), ""};
-    case Output::json: return {0, json_output(load, ranges), ""};
+    case Output::csv: return {0, csv_output(load, ranges), note};
+    case Output::json: return {0, json_output(load, ranges), note};
     case Output::card: break;
-    default: return {0, table_output(load, ranges), ""};
+    default: return {0, table_output(load, ranges), note};
   }
   if (today.empty())
     return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + std::getenv("SOURCE_DATE_EPOCH") +
                        ", not a date: give whole seconds since 1970-01-01 UTC, or unset it");
   std::string card = card_output(load, ranges, options.click, today);
-  if (!options.printer) return {0, card, ""};
+  if (!options.printer) return {0, card, note};
   if (prints_into_load_file(options))
     return {1, "", "velocitra: VELOCITRA_PRINTER names " + Printer::configured_destination() +
                        ", a load or database file, never written by the command line: name a printer, "
                        "another file or |command\n"};
   std::string problem = printed_card(cp437(card));
   if (!problem.empty()) return {1, "", problem + "\n"};
-  return {0, "", ""};
+  return {0, "", note};
 }
 
 }  // namespace

@@ -136,6 +136,18 @@ std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& s
                         message_text(texts.*fault->rule->text) + "\" (" + fault->reason + ")"};
 }
 
+std::optional<Failure> outside_set_ranges(const LoadTexts& texts, const std::string& source) {
+  for (const LoadField& f : load_fields) {
+    const FieldRule& rule = field_rule(f.text);
+    if (!rule.is_number() || f.text == &LoadTexts::step_distance || f.text == &LoadTexts::wind_angle) continue;
+    const std::string& text = texts.*f.text;
+    if (!rule.command_line_range.holds(field_number(rule, text)))
+      return Failure{1, prefix + "cannot compute the load in " + source + ": " + rule.name + " is \"" +
+                            message_text(text) + "\", out of range; " + valid_values(rule)};
+  }
+  return std::nullopt;
+}
+
 std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file) {
   std::string path = database_path(file);
   if (auto failure = readable_database(path, file)) return *failure;

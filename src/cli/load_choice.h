@@ -26,6 +26,12 @@ std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& s
 // Sets one field from a value as the command line gives it (a number with an
 // optional unit, or the cartridge name); why it is refused otherwise.
 std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric);
+// A failure naming the first number field of a load from --load or --db
+// whose value --set would refuse as out of range; nothing when every value
+// is within. The table step, which only chooses the rows, and the wind's
+// angle, which names the same direction whatever turn it is given in, are
+// taken as the editors take them.
+std::optional<Failure> outside_set_ranges(const LoadTexts& texts, const std::string& source);
 // Applies one FIELD=VALUE; a failure when the field is unknown or the value
 // is refused. With metric, plain numbers are in the fields' metric units.
 std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric);

@@ -140,6 +140,14 @@ std::string wind_correction(double drift_angle, const std::string& size) {
 
 }  // namespace
 
+std::optional<RowsUnanswered> rows_unanswered(const Load& load, const RowRanges& ranges) {
+  std::vector<double> yards;
+  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
+  PointMassAnswer answer = model_answer(load, yards);
+  if (!answer.no_answer) return std::nullopt;
+  return RowsUnanswered{no_answer_text(*answer.no_answer), !has_figures(answer)};
+}
+
 std::vector<double> ranges_from(double first, double step, double last) {
   if (!(step > 0)) return {first};
   std::vector<double> ranges;

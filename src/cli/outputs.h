@@ -1,6 +1,7 @@
 // The command line's outputs of a derived load: the table, CSV, JSON and the
 // range card.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ struct RowRanges {
   std::vector<double> ranges;
   Units units = Units::imperial;
 };
+
+// Why some of the rows have no figures, as the model in force says it, and
+// whether none of them has any; nothing when every row has its figures.
+struct RowsUnanswered {
+  std::string reason;
+  bool none_computed;
+};
+std::optional<RowsUnanswered> rows_unanswered(const Load& load, const RowRanges& ranges);
 
 // The angle that a height subtends at a range, with the height's sign. MOA
 // are sixtieths of a degree, mils thousandths of a radian.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/table_text.h"
 #include "load/trajectory.h"
@@ -32,9 +33,22 @@ void draw_table_rows(int first_row) {
   set_zero_drop();
   int row = first_row;
   TableRanges ranges = table_ranges(current_load.step_yards);
-  for (const TableRow& r : model_rows(current_load, {ranges.begin(), ranges.end()})) {
+  PointMassAnswer answer = model_answer(current_load, {ranges.begin(), ranges.end()});
+  if (answer.no_answer && !has_figures(answer)) {
+    // Why there are none, in their place.
+    con.set_style(style::normal);
+    write_in_row(5, row, no_answer_text(*answer.no_answer));
+    return;
+  }
+  for (const TableRow& r : answer.rows) {
     con.set_style(shown_path(r.path) < 0 ? style::below_sight : style::normal);
-    for (const RowPiece& piece : table_row_pieces(r)) write_in_row(piece.column, row, piece.text);
+    if (answer.no_answer && r.range == answer.no_answer->range) {
+      // The first range not reached says why, beside its range.
+      write_in_row(5, row, format_text("%4.0f", {r.range}));
+      write_in_row(15, row, no_answer_text(*answer.no_answer));
+    } else {
+      for (const RowPiece& piece : table_row_pieces(r)) write_in_row(piece.column, row, piece.text);
+    }
     ++row;
   }
 }

@@ -25,10 +25,11 @@ DerivedParameters derived_parameters() {
   if (model_in_force.drag) {
     // The solver's rows at the muzzle and the zero range: the path there is
     // what the elevation angle moves the point of impact by.
-    std::vector<TableRow> rows = model_rows(load, {0, z});
-    p.corrected_velocity = rows[0].velocity;
-    dz = rows[1].drop;
-    p.poi_correction = rows[1].path;
+    PointMassAnswer answer = model_answer(load, {0, z});
+    p.corrected_velocity = answer.rows[0].velocity;
+    dz = answer.rows[1].drop;
+    p.poi_correction = answer.rows[1].path;
+    if (answer.no_answer) p.no_answer = no_answer_text(*answer.no_answer);
   } else {
     p.corrected_velocity = load.corrected_velocity;
     p.poi_correction = path_at(dz, h, z, z, dz);
@@ -40,6 +41,8 @@ DerivedParameters derived_parameters() {
   p.crosswind_mph = std::sin(load.wind_angle_deg / units::degrees_per_radian) * real_number(load.wind_speed);
   p.drop_at_zero = -dz;
   p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * units::moa_per_inch_per_yard;
+  // The solver's zero is level in the zero's air, whatever the shot's hill and air.
+  if (model_in_force.drag) p.muzzle_angle_moa = model_sight_angle(load, z).moa;
   return p;
 }
 
@@ -51,6 +54,7 @@ std::string parameters_printout_text() {
   t += "  INITIAL AND CALCULATED PARAMETERS\n\r\r";
   t += format_text("  %s\n\r\r", {load.cartridge_name});
   if (std::string model = model_line(model_in_force); !model.empty()) t += "  " + model + "\n\r\r";
+  if (p.no_answer) t += "  " + *p.no_answer + "\n\r\r";
   t += format_text("  Initial Muzzle Velocity:           %s     feet/second\n\r", {load.muzzle_velocity});
   t += format_text("  Corrected Muzzle Velocity:         %4.0f     feet/second\n\r\r", {p.corrected_velocity});
   t += format_text("  Initial Ballistic Coefficient:     %0.3f\n\r", {load.bc_value});
@@ -76,7 +80,9 @@ void show_parameters() {
   DerivedParameters p = derived_parameters();
   con.clear();
   draw_title_box(load.cartridge_name);
-  draw_model_note(6);
+  // Why the figures are missing, where the model is named.
+  if (p.no_answer) put_text(p.no_answer->substr(0, 78), 6, align::centre, style::model_note);
+  else draw_model_note(6);
   con.go_to(1, 7);
   std::string crosswind = format_text("%2.1f", {p.crosswind_mph});
   // The screen shows the lines in its own order and spacing, which differ

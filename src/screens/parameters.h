@@ -1,6 +1,7 @@
 // The parameters screen: the current load's initial values beside the ones
 // derived from them, and their printout.
 #pragma once
+#include <optional>
 #include <string>
 
 struct DerivedParameters {
@@ -10,6 +11,7 @@ struct DerivedParameters {
   double drop_at_zero;   // inches below the bore, positive
   double poi_correction;  // inches, for the elevation angle
   double muzzle_angle_moa;  // between bore and line of sight
+  std::optional<std::string> no_answer;  // why the solver gives no figures
 };
 
 // From the current load; zero_drop must be current. Values that cannot be

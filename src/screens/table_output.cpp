@@ -75,10 +75,12 @@ std::string table_file_text() {
   t += "RANGE     VELOC     ENERGY      TOF       DROP     PATH     DRIFT\n";
   t += separator + "\n";
   TableRanges ranges = table_ranges(load.step_yards);
-  for (const TableRow& r : model_rows(load, {ranges.begin(), ranges.end()})) {
-    t += format_text("%3.0f      %4.2f   %4.2f    %.5f    %2.3f    %2.3f    %2.1f\n",
-                     {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
-  }
+  PointMassAnswer answer = model_answer(load, {ranges.begin(), ranges.end()});
+  if (!answer.no_answer || has_figures(answer))
+    for (const TableRow& r : answer.rows)
+      t += format_text("%3.0f      %4.2f   %4.2f    %.5f    %2.3f    %2.3f    %2.1f\n",
+                       {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+  if (answer.no_answer) t += no_answer_text(*answer.no_answer) + "\n";
   return with_crlf(t);
 }
 
@@ -98,10 +100,12 @@ std::string table_printout_text() {
                    {load.altitude_band, load.elevation_angle});
   t += "      RANGE     VELOC     ENERGY      TOF       DROP       PATH     DRIFT\n\r";
   t += " " + std::string(74, '-') + "\n\r";
-  for (const TableRow& r : model_rows(load, printout_ranges(load.step_yards))) {
-    t += format_text("     %4.0f      %4.0f       %4.0f       %4.3f      %6.2f    %6.2f    %5.2f\n\r",
-                     {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
-  }
+  PointMassAnswer answer = model_answer(load, printout_ranges(load.step_yards));
+  if (!answer.no_answer || has_figures(answer))
+    for (const TableRow& r : answer.rows)
+      t += format_text("     %4.0f      %4.0f       %4.0f       %4.3f      %6.2f    %6.2f    %5.2f\n\r",
+                       {r.range, r.velocity, r.energy, r.time, r.drop, r.path, r.drift});
+  if (answer.no_answer) t += "      " + no_answer_text(*answer.no_answer) + "\n\r";
   return t;
 }
 

@@ -326,3 +326,75 @@ TEST(PointMass, TheZeroIsMadeLevelInTheZerosAir) {
 }
 
 }  // namespace
+
+TEST(PointMass, ASlowLoadsSteepZeroIsFound) {
+  // 100 fps reaches 90 yd only from a bore about 31 degrees up (30.2 in a
+  // vacuum, the drag of a BC of .243 adds one); the zero is found, and the
+  // path crosses the line of sight there.
+  Texts slow = p1_load;
+  slow.velocity = "100";
+  slow.zero = "90";
+  ZeroingShot zeroing = point_mass_zeroing(load_of(slow), DragFunction::g7, none, 90, {90});
+  ASSERT_FALSE(zeroing.answer.no_answer) << no_answer_text(*zeroing.answer.no_answer);
+  EXPECT_NEAR(zeroing.bore_angle * 180 / 3.14159265358979, 31.2, 0.05);
+  PointMassAnswer shot = point_mass_answer(load_of(slow), DragFunction::g7, none, {0, 45, 90});
+  EXPECT_FALSE(shot.no_answer);
+  EXPECT_NEAR(shot.rows[2].path, 0, 1e-5);
+  EXPECT_GT(shot.rows[1].path, 12 * 25) << "a lob, 25 ft above the line of sight half way";
+}
+
+TEST(PointMass, SaysWhyItGivesNoFigures) {
+  auto with = [](void (*change)(Texts&)) {
+    Texts t = p1_load;
+    change(t);
+    return t;
+  };
+  struct Case {
+    Texts load;
+    std::vector<double> ranges;
+    const char* why;
+  } cases[] = {
+      {with([](Texts& t) { t.velocity = "100", t.zero = "120"; }), {0, 100},
+       "no zero at 120 yd: no bore angle puts the bullet on the line of sight there"},
+      {with([](Texts& t) { t.velocity = "1330", t.zero = "9000"; }), {0, 100},
+       "no zero at 9000 yd: no bore angle puts the bullet on the line of sight there"},
+      {with([](Texts& t) { t.velocity = "900"; }), {5000, 0, 9000, 100},
+       "the bullet does not reach 5000 yd"},
+      {with([](Texts& t) { t.elevation = "90"; }), {0, 100},
+       "elevation_angle is 90, outside the solver's range (-89 to 89)"},
+      {with([](Texts& t) { t.elevation = "-90"; }), {100},
+       "elevation_angle is -90, outside the solver's range (-89 to 89)"},
+      {with([](Texts& t) { t.pressure = "1e99"; }), {100}, "pressure is 1e+99, outside the solver's range (15 to 35)"},
+      {with([](Texts& t) { t.temperature = "999"; }), {100},
+       "temperature is 999, outside the solver's range (-80 to 160)"},
+      {with([](Texts& t) { t.wind_speed = "-9"; }), {100}, "wind_speed is -9, outside the solver's range (at least 0)"},
+      {with([](Texts& t) { t.velocity = "1e999"; }), {100},
+       "muzzle_velocity is not a finite number, outside the solver's range (at least 100)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PointMassAnswer a = point_mass_answer(load_of(c.load), DragFunction::g7, none, c.ranges);
+    ASSERT_TRUE(a.no_answer);
+    EXPECT_EQ(no_answer_text(*a.no_answer), c.why);
+  }
+  EXPECT_FALSE(point_mass_answer(load_of(p1_load), DragFunction::g7, none, {0, 1000}).no_answer);
+  EXPECT_EQ(no_answer_text(*point_mass_answer(load_of(p1_load), DragFunction::g7, {.humidity = 150}, {0}).no_answer),
+            "humidity is 150, outside the solver's range (0 to 100)");
+}
+
+TEST(PointMass, TheZeroingShotIsLevelInTheZerosAirWhateverTheShot) {
+  // Its bore angle is the one the shot itself is fired at above its line of
+  // sight, and neither the hill, the wind nor the shot's air changes it.
+  const ShotExtras zero_air{.zero_temperature = 70, .zero_pressure = 29.5};
+  Texts level = with_air(p1_load, "70", "29.5", "0", "0");
+  double angle = point_mass_zeroing(load_of(level), DragFunction::g7, none, 300, {}).bore_angle;
+  Texts shot = with_air(p1_load, "20", "25", "15", "90");
+  shot.elevation = "30";
+  shot.zero = "300";
+  ZeroingShot zeroing = point_mass_zeroing(load_of(shot), DragFunction::g7, zero_air, 300, {0, 300});
+  EXPECT_NEAR(zeroing.bore_angle, angle, 1e-12);
+  EXPECT_NEAR(zeroing.answer.rows[1].path, 0, 1e-5);
+  EXPECT_EQ(zeroing.answer.rows[1].drift, 0);
+  level.zero = "300";
+  EXPECT_NEAR(point_mass_rows(load_of(level), DragFunction::g7, none, {300})[0].drop, zeroing.answer.rows[1].drop, 1e-9);
+}

@@ -8,6 +8,9 @@
 #include "support/screen_test.h"
 #include "support/fixture_loads.h"
 #include "support/temp_dir.h"
+#include "data/database_file.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -114,4 +117,72 @@ TEST_F(ModelChoiceTest, TheTableWithADragTableIsTheMainScreensWithIt) {
   auto lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 12u);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], row_text(7 + i));
+}
+
+TEST_F(ModelChoiceTest, RowsWithoutFiguresSayWhyAndNoneIsAFailure) {
+  // No row at all: status 1, the reason, nothing on stdout, the card too.
+  for (const char* output : {"--table", "--csv", "--json", "--card"}) {
+    SCOPED_TRACE(output);
+    CommandResult r = run_cli({output, "--model", "g7", "--set", "elevation_angle=90", "--step", "100", "--to", "300"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "velocitra: no figures for this load: elevation_angle is 90, outside the solver's range (-89 to 89)\n");
+  }
+  CommandResult no_zero = run_cli({"--csv", "--model", "g7", "--set", "muzzle_velocity=100", "--set", "zero_range=120"});
+  EXPECT_EQ(no_zero.status, 1);
+  EXPECT_EQ(no_zero.err, "velocitra: no figures for this load: no zero at 120 yd: no bore angle puts the bullet on "
+                         "the line of sight there\n");
+  // Some rows: they are given, and the others said.
+  CommandResult slow = run_cli({"--csv", "--model", "g7", "--set", "muzzle_velocity=100", "--set", "zero_range=90",
+                                "--set", "elevation_angle=0", "--set", "wind_speed=0", "--step", "45", "--to", "135"});
+  EXPECT_EQ(slow.status, 0);
+  EXPECT_EQ(slow.err, "velocitra: the bullet does not reach 135 yd; rows from that range on have no figures\n");
+  auto lines = lines_of(slow.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3].substr(0, 3), "90,");
+  EXPECT_NE(lines[3], "90,,,,,,,,,,");
+  EXPECT_EQ(lines[4], "135,,,,,,,,,,");
+  // The closed form says nothing, as it always has.
+  CommandResult spec = run_cli({"--csv", "--set", "elevation_angle=90", "--step", "100", "--to", "300"});
+  EXPECT_EQ(spec.status, 0);
+  EXPECT_EQ(spec.err, "");
+}
+
+TEST_F(ModelChoiceTest, LoadsFromFilesAreHeldToTheRangesOfSet) {
+  struct Case {
+    std::string LoadTexts::*field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {&LoadTexts::pressure, "1e99", "pressure is \"1e99\" (outside the range --set takes: 15 to 35)"},
+      {&LoadTexts::temperature, "999", "temperature is \"999\" (outside the range --set takes: -80 to 160)"},
+      {&LoadTexts::wind_speed, "-9", "wind_speed is \"-9\" (outside the range --set takes: at least 0)"},
+      {&LoadTexts::ballistic_coefficient, ".01", "ballistic_coefficient is \".01\" (outside the range --set takes: at least 0.05)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LoadTexts t = mountain_load();
+    t.*c.field = c.text;
+    std::remove("odd.up");
+    write_load_file("odd.up", t);
+    for (const char* model : {"spec", "g7"}) {
+      CommandResult r = run_cli({"--csv", "--load", "odd.up", "--model", model});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string("velocitra: cannot compute the load in odd.up: ") + c.message + "\n");
+    }
+    std::remove("odd.dta");
+    write_new_file("odd.dta", database_record_bytes(mountain_load()) + database_record_bytes(t));
+    EXPECT_EQ(run_cli({"--csv", "--db", "odd.dta", "--record", "1"}).status, 0);
+    EXPECT_EQ(run_cli({"--csv", "--db", "odd.dta", "--record", "2"}).err,
+              std::string("velocitra: cannot compute the load in record 2 of odd.dta: ") + c.message + "\n");
+  }
+  // --set mends a value the file holds; the table step only chooses rows.
+  LoadTexts t = mountain_load();
+  t.temperature = "999";
+  t.step_distance = "0";
+  std::remove("odd.up");
+  write_load_file("odd.up", t);
+  EXPECT_EQ(run_cli({"--csv", "--load", "odd.up", "--set", "temperature=59"}).status, 0);
 }

@@ -71,7 +71,7 @@ TEST_F(DragModelScreens, TheParametersAreTheSolversAtTheMuzzleAndTheZero) {
   EXPECT_EQ(p.corrected_velocity, rows[0].velocity);
   EXPECT_EQ(p.drop_at_zero, -rows[1].drop);
   EXPECT_EQ(p.poi_correction, rows[1].path) << "the uphill shot's path at the zero range";
-  EXPECT_DOUBLE_EQ(p.muzzle_angle_moa, (1.6 - rows[1].drop) / 200 * 95.493);
+  EXPECT_EQ(p.muzzle_angle_moa, model_sight_angle(current_load, 200).moa) << "the solver's own zero, level";
   std::string printout = parameters_printout_text();
   EXPECT_NE(printout.find("  " + model_line(model_in_force) + "\n\r\r"), std::string::npos);
   EXPECT_NE(printout.find("  Corrected Ballistic Coefficient:   0.436\n\r"), std::string::npos)
@@ -118,10 +118,10 @@ TEST_F(DragModelScreens, AGraphPastWhereTheBulletReachesIsRefusedSayingSo) {
   EXPECT_EQ(undrawable_reason(current_load, 999), "the bullet does not reach the last range");
 }
 
-TEST_F(DragModelScreens, PointBlankSearchesTheSolversDrops) {
+TEST_F(DragModelScreens, PointBlankSearchesTheDropsOfTheSolversZero) {
   std::vector<double> ranges, drops;
   for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
-  for (const TableRow& r : model_rows(current_load, ranges)) drops.push_back(r.drop);
+  for (const TableRow& r : model_zeroing_rows(current_load, ranges).rows) drops.push_back(r.drop);
   PointBlankResult expected = point_blank_search(drops, 1.6, big_game_radius);
   ASSERT_TRUE(expected.computed);
   terminal_.add_keys({'b', 'n'});
@@ -130,12 +130,11 @@ TEST_F(DragModelScreens, PointBlankSearchesTheSolversDrops) {
   EXPECT_TRUE(shows(terminal_.shown, 14, 45, format_text("%3.0f", {expected.max_range})));
 }
 
-TEST_F(DragModelScreens, ZeroChangeAndLeadFollowTheSolversDropsAndTimes) {
+TEST_F(DragModelScreens, ZeroChangeFollowsTheSolversZeroAndLeadItsTimes) {
   terminal_.add_text("300");
   terminal_.add_keys({key::enter, key::enter, 'x'});
   zero_change_calculator();
-  double change = sight_angle_moa(1.6, model_row(current_load, 300).drop, 300) -
-                  sight_angle_moa(1.6, model_row(current_load, 200).drop, 200);
+  double change = model_sight_angle(current_load, 300).moa - model_sight_angle(current_load, 200).moa;
   ZeroChangeLine line = zero_change_line(change, 4);
   EXPECT_TRUE(shows(terminal_.shown, 11, line.column, line.text));
 
@@ -154,4 +153,74 @@ TEST_F(DragModelScreens, TheTableFileAndPrintoutCarryTheLineAndTheSolversRows) {
   EXPECT_NE(printout.find("      " + line + "\n\r"), std::string::npos);
   EXPECT_NE(printout.find(format_text("      Muzzle Velocity: %4.0f feet/second", {rows[0].velocity})),
             std::string::npos);
+}
+
+// The README's G7 folder with a zero at 70 F, on a hill of 30 degrees: the
+// figures of the zero alone are those of a level zero in 70 F air. The
+// shot's hill and air gave 2.98 MOA, 3.237 MOA and a zero of 328 yd; an
+// outside audit gives 3.66, 3.556 and 302 / 358.
+TEST_F(DragModelScreens, TheZerosFiguresAreOfTheLevelZeroInTheZerosAir) {
+  model_in_force.drag = DragFunction::g7;
+  model_in_force.extras = {};
+  model_in_force.extras.humidity = 40;
+  model_in_force.extras.twist = 10;
+  model_in_force.extras.bullet_length = 1.24;
+  model_in_force.extras.zero_temperature = 70;
+  LoadTexts hill = example_load();
+  hill.elevation_angle = "30";
+  use_load(hill);
+
+  terminal_.add_text("300");
+  terminal_.add_keys({key::enter, key::enter, 'x'});
+  zero_change_calculator();
+  EXPECT_TRUE(shows(terminal_.shown, 11, 9, " For this change of 3.70 MOA, adjust your scope 15 clicks up "));
+  EXPECT_EQ(format_text("%4.3f", {derived_parameters().muzzle_angle_moa}), "3.575");
+  terminal_.add_keys({'b', 'n'});
+  point_blank_calculator();
+  EXPECT_TRUE(shows(terminal_.shown, 10, 45, "302"));
+  EXPECT_TRUE(shows(terminal_.shown, 14, 45, "358"));
+
+  // The same as a level shot fired in the zero's own air.
+  LoadTexts level = example_load();
+  level.temperature = "70";
+  use_load(level);
+  model_in_force.extras.zero_temperature.reset();
+  auto drop = [](double range) { return model_row(current_load, range).drop; };
+  EXPECT_NEAR(sight_angle_moa(1.5, drop(100), 100), 3.575, 0.001);
+  EXPECT_NEAR(sight_angle_moa(1.5, drop(300), 300) - sight_angle_moa(1.5, drop(100), 100), 3.70, 0.005);
+}
+
+TEST_F(DragModelScreens, WithoutFiguresEachScreenSaysWhyInTheirPlace) {
+  LoadTexts steep = mountain_load();
+  steep.elevation_angle = "90";
+  use_load(steep);
+  const std::string why = "elevation_angle is 90, outside the solver's range (-89 to 89)";
+  draw_main_screen();
+  EXPECT_EQ(row_text(8), "    " + why);
+  for (int row = 9; row <= 18; ++row) EXPECT_EQ(row_text(row), "") << row;
+  EXPECT_NE(table_file_text().find("\xC4\xC4\r\n" + why + "\r\n"), std::string::npos) << "in place of the rows";
+  EXPECT_EQ(table_file_text().find("   ---"), std::string::npos);
+  EXPECT_NE(table_printout_text().find("      " + why + "\n\r"), std::string::npos);
+
+  EXPECT_THROW(show_parameters(), ScriptExhausted);
+  EXPECT_EQ(row_text(6), std::string((80 - why.size()) / 2 - 1, ' ') + why);
+  EXPECT_NE(parameters_printout_text().find("  " + why + "\n\r\r"), std::string::npos);
+
+  terminal_.add_text("300");
+  terminal_.add_keys({key::enter, key::enter, 'x'});
+  zero_change_calculator();
+  EXPECT_TRUE(shows(terminal_.shown, 11, 1, std::string((80 - why.size() - 2) / 2 - 1, ' ') + " " + why + " "));
+  terminal_.add_keys({'b', 'x'});
+  point_blank_calculator();
+  EXPECT_TRUE(shows(terminal_.shown, 8, (80 - static_cast<int>(why.size())) / 2, why));
+
+  // A range the bullet does not reach: the rows before it, then the reason.
+  LoadTexts slow = mountain_load();
+  slow.muzzle_velocity = "900";
+  slow.step_distance = "999";
+  use_load(slow);
+  draw_main_screen();
+  EXPECT_EQ(row_text(10).substr(0, 18), "    1998       528");
+  EXPECT_EQ(row_text(11), "    2997      the bullet does not reach 2997 yd");
+  EXPECT_EQ(row_text(12).substr(0, 18), "    3996       ---");
 }

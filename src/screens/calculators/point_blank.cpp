@@ -104,13 +104,16 @@ void offer_zero(double zero) {
   }
 }
 
-// By the model in force: the solver's drops at every yard the search looks at.
-PointBlankResult point_blank_result(const Load& load, double velocity, double radius) {
+// By the model in force: the solver's drops at every yard the search looks
+// at, of the shot that zeroes the rifle; or why it gives none.
+PointBlankResult point_blank_result(const Load& load, double velocity, double radius, std::string& no_answer) {
   if (!model_in_force.drag) return point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
   std::vector<double> ranges;
   for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
+  PointMassAnswer zeroing = model_zeroing_rows(load, ranges);
+  if (zeroing.no_answer && !has_figures(zeroing)) no_answer = no_answer_text(*zeroing.no_answer);
   std::vector<double> drops;
-  for (const TableRow& row : model_rows(load, ranges)) drops.push_back(row.drop);
+  for (const TableRow& row : zeroing.rows) drops.push_back(row.drop);
   return point_blank_search(drops, load.sight_height_in, radius);
 }
 
@@ -131,14 +134,16 @@ void point_blank_calculator() {
   put_text("Calculating... Stand By", 8, align::centre, calculating_text);
   con.refresh();
 
-  PointBlankResult result = point_blank_result(load, velocity, radius);
+  std::string no_answer;
+  PointBlankResult result = point_blank_result(load, velocity, radius, no_answer);
   if (!result.computed) {
     con.set_style(style::normal);
     con.write_at(16, 7, std::string(50, ' ') + "\n");
     con.write_at(16, 8, std::string(50, ' ') + "\n");
     con.write_at(16, 9, std::string(50, ' ') + "\n");
     con.write_at(16, 10, std::string(50, ' '));
-    con.write_at(12, 8, style::value, "This load has no trajectory to search: check its values!");
+    if (no_answer.empty()) con.write_at(12, 8, style::value, "This load has no trajectory to search: check its values!");
+    else put_text(no_answer.substr(0, 78), 8, align::centre, style::value);
     hit_any_key();
     return;
   }

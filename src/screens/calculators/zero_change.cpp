@@ -101,8 +101,7 @@ void zero_change_calculator() {
   // Esc while a refused value is edited again keeps it refused.
   edit_until_valid(new_zero, 8, 3, refused_zero);
   show_confirmed(new_zero, 8);
-  double present_angle =
-      sight_angle_moa(load.sight_height_in, model_drop_at(load, load.zero_range_yd), load.zero_range_yd);
+  SightAngle present = model_sight_angle(load, load.zero_range_yd);
 
   mark_field(9);
   clicks = edit_value(clicks, 9, 1, first_edit);
@@ -114,11 +113,13 @@ void zero_change_calculator() {
   show_confirmed(clicks, 9);
 
   con.write_at(1, 10, style::value, " " + std::string(75, '\xC4') + "\n");
-  double zero = real_number(new_zero);
-  double new_drop = model_drop_at(load, zero);
-  double change = sight_angle_moa(load.sight_height_in, new_drop, zero) - present_angle;
-  ZeroChangeLine result = zero_change_line(change, real_number(clicks));
-  con.write_at(result.column, 11, style::result, result.text);
+  SightAngle moved = model_sight_angle(load, real_number(new_zero));
+  if (auto why = present.no_answer ? present.no_answer : moved.no_answer) {
+    put_text(" " + no_answer_text(*why).substr(0, 76) + " ", 11, align::centre, style::result);
+  } else {
+    ZeroChangeLine result = zero_change_line(moved.moa - present.moa, real_number(clicks));
+    con.write_at(result.column, 11, style::result, result.text);
+  }
   hit_any_key();
   leave_screen();
 }
