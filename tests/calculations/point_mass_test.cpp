@@ -356,20 +356,20 @@ TEST(PointMass, SaysWhyItGivesNoFigures) {
   } cases[] = {
       {with([](Texts& t) { t.velocity = "100", t.zero = "120"; }), {0, 100},
        "no zero at 120 yd: no bore angle puts the bullet on the line of sight there"},
-      {with([](Texts& t) { t.velocity = "1330", t.zero = "9000"; }), {0, 100},
-       "no zero at 9000 yd: no bore angle puts the bullet on the line of sight there"},
+      {with([](Texts& t) { t.velocity = "300", t.zero = "1000"; }), {0, 100},
+       "no zero at 1000 yd: no bore angle puts the bullet on the line of sight there"},
       {with([](Texts& t) { t.velocity = "900"; }), {5000, 0, 9000, 100},
        "the bullet does not reach 5000 yd"},
       {with([](Texts& t) { t.elevation = "90"; }), {0, 100},
        "elevation_angle is 90, outside the solver's range (-89 to 89)"},
       {with([](Texts& t) { t.elevation = "-90"; }), {100},
        "elevation_angle is -90, outside the solver's range (-89 to 89)"},
-      {with([](Texts& t) { t.pressure = "1e99"; }), {100}, "pressure is 1e+99, outside the solver's range (15 to 35)"},
+      {with([](Texts& t) { t.pressure = "1e99"; }), {100}, "pressure is 1e+99, outside the solver's range (15 to 35 inHg)"},
       {with([](Texts& t) { t.temperature = "999"; }), {100},
-       "temperature is 999, outside the solver's range (-80 to 160)"},
-      {with([](Texts& t) { t.wind_speed = "-9"; }), {100}, "wind_speed is -9, outside the solver's range (at least 0)"},
+       "temperature is 999, outside the solver's range (-80 to 160 F)"},
+      {with([](Texts& t) { t.wind_speed = "-9"; }), {100}, "wind_speed is -9, outside the solver's range (0 to 100 mph)"},
       {with([](Texts& t) { t.velocity = "1e999"; }), {100},
-       "muzzle_velocity is not a finite number, outside the solver's range (at least 100)"},
+       "muzzle_velocity is not a finite number, outside the solver's range (100 to 5000 fps)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -123,16 +123,13 @@ TEST_F(ModelChoiceTest, RowsWithoutFiguresSayWhyAndNoneIsAFailure) {
   // No row at all: status 1, the reason, nothing on stdout, the card too.
   for (const char* output : {"--table", "--csv", "--json", "--card"}) {
     SCOPED_TRACE(output);
-    CommandResult r = run_cli({output, "--model", "g7", "--set", "elevation_angle=90", "--step", "100", "--to", "300"});
+    CommandResult r = run_cli({output, "--model", "g7", "--set", "muzzle_velocity=100", "--set", "zero_range=120",
+                               "--step", "100", "--to", "300"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "velocitra: no figures for this load: elevation_angle is 90, outside the solver's range (-89 to 89)\n");
+    EXPECT_EQ(r.err, "velocitra: no figures for this load: no zero at 120 yd: no bore angle puts the bullet on "
+                     "the line of sight there\n");
   }
-  CommandResult no_zero = run_cli({"--csv", "--model", "g7", "--set", "muzzle_velocity=100", "--set", "zero_range=120"});
-  EXPECT_EQ(no_zero.status, 1);
-  EXPECT_EQ(no_zero.err, "velocitra: no figures for this load: no zero at 120 yd: no bore angle puts the bullet on "
-                         "the line of sight there\n");
   // Some rows: they are given, and the others said.
   CommandResult slow = run_cli({"--csv", "--model", "g7", "--set", "muzzle_velocity=100", "--set", "zero_range=90",
                                 "--set", "elevation_angle=0", "--set", "wind_speed=0", "--step", "45", "--to", "135"});
@@ -144,7 +141,7 @@ TEST_F(ModelChoiceTest, RowsWithoutFiguresSayWhyAndNoneIsAFailure) {
   EXPECT_NE(lines[3], "90,,,,,,,,,,");
   EXPECT_EQ(lines[4], "135,,,,,,,,,,");
   // The closed form says nothing, as it always has.
-  CommandResult spec = run_cli({"--csv", "--set", "elevation_angle=90", "--step", "100", "--to", "300"});
+  CommandResult spec = run_cli({"--csv", "--set", "muzzle_velocity=100", "--set", "zero_range=120"});
   EXPECT_EQ(spec.status, 0);
   EXPECT_EQ(spec.err, "");
 }
@@ -155,10 +152,11 @@ TEST_F(ModelChoiceTest, LoadsFromFilesAreHeldToTheRangesOfSet) {
     const char* text;
     const char* message;
   } cases[] = {
-      {&LoadTexts::pressure, "1e99", "pressure is \"1e99\" (outside the range --set takes: 15 to 35)"},
-      {&LoadTexts::temperature, "999", "temperature is \"999\" (outside the range --set takes: -80 to 160)"},
-      {&LoadTexts::wind_speed, "-9", "wind_speed is \"-9\" (outside the range --set takes: at least 0)"},
-      {&LoadTexts::ballistic_coefficient, ".01", "ballistic_coefficient is \".01\" (outside the range --set takes: at least 0.05)"},
+      {&LoadTexts::pressure, "1e99", "pressure is \"1e99\", out of range; pressure takes 15 to 35 inHg (508 to 1185 hPa)"},
+      {&LoadTexts::temperature, "999", "temperature is \"999\", out of range; temperature takes -80 to 160 F (-62.22 to 71.11 C)"},
+      {&LoadTexts::wind_speed, "-9", "wind_speed is \"-9\", out of range; wind_speed takes 0 to 100 mph (0 to 44.7 m/s)"},
+      {&LoadTexts::ballistic_coefficient, "9999", "ballistic_coefficient is \"9999\", out of range; ballistic_coefficient takes 0.05 to 2"},
+      {&LoadTexts::elevation_angle, "90", "elevation_angle is \"90\", out of range; elevation_angle takes -89 to 89"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -178,10 +176,12 @@ TEST_F(ModelChoiceTest, LoadsFromFilesAreHeldToTheRangesOfSet) {
     EXPECT_EQ(run_cli({"--csv", "--db", "odd.dta", "--record", "2"}).err,
               std::string("velocitra: cannot compute the load in record 2 of odd.dta: ") + c.message + "\n");
   }
-  // --set mends a value the file holds; the table step only chooses rows.
+  // --set mends a value the file holds; the table step only chooses rows,
+  // and the wind's angle is a direction in any turn.
   LoadTexts t = mountain_load();
   t.temperature = "999";
   t.step_distance = "0";
+  t.wind_angle = "-30";
   std::remove("odd.up");
   write_load_file("odd.up", t);
   EXPECT_EQ(run_cli({"--csv", "--load", "odd.up", "--set", "temperature=59"}).status, 0);
