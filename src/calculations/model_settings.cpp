@@ -1,8 +1,12 @@
 #include "calculations/model_settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "load/conversions.h"
@@ -103,6 +107,7 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
   TrajectoryModel model;
   int number = 0;
   std::string first_extra_where;  // of the first extra given
+  std::vector<std::pair<std::string_view, int>> given;  // each name given, with its line
   const std::string valid_names = "model, " + extra_names();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the byte-order mark some editors write
   while (!text.empty()) {
@@ -118,6 +123,14 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
       return where + "not name = value; the names are " + valid_names;
     std::string_view name = trimmed(line.substr(0, eq));
     std::string_view value = trimmed(line.substr(eq + 1));
+    if (name == "model" || find_extra(name)) {
+      // A second value would silently win over the first.
+      for (const auto& [earlier, at] : given)
+        if (earlier == name)
+          return where + std::string(name) + " is given again; line " + std::to_string(at) +
+                 " gives it already: keep one of the two";
+      given.emplace_back(name, number);
+    }
     if (name == "model") {
       const ModelChoice* choice = find_model(value);
       if (!choice) return where + "model " + shown(value) + " is not a model; give one of " + model_names();
@@ -139,7 +152,14 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
 
 std::variant<TrajectoryModel, std::string> folder_settings() {
   const std::string path = resolve_name(settings_file_name);
-  if (!file_exists(path)) return TrajectoryModel{};
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    // A link that leads nowhere is not the absence of the file.
+    if (::lstat(path.c_str(), &st) != 0) return TrajectoryModel{};
+    return "cannot read " + path + ": " +
+           (error == ENOENT ? "it is a symbolic link to a file that does not exist" : std::strerror(error));
+  }
   std::string kind = not_plain_file(path);
   if (!kind.empty()) return "cannot read " + path + ": it is " + kind;
   errno = 0;

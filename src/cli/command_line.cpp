@@ -356,7 +356,7 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (!options.printer) return {0, card, note};
   if (prints_into_load_file(options))
     return {1, "", "velocitra: VELOCITRA_PRINTER names " + Printer::configured_destination() +
-                       ", a load or database file, never written by the command line: name a printer, "
+                       ", one of the program's own files or the load, never written by the command line: name a printer, "
                        "another file or |command\n"};
   std::string problem = printed_card(cp437(card));
   if (!problem.empty()) return {1, "", problem + "\n"};

@@ -87,6 +87,7 @@ std::string database_path(const std::string& file) {
 std::optional<Failure> readable_database(const std::string& path, const std::string& given) {
   errno = 0;
   if (!read_part(path, 0, 1)) return Failure{1, prefix + "cannot read the database " + given + ": " + reason_now(path)};
+  remove_stray_temp_files_beside(path);
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "data/database_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ constexpr long long page_bytes = records_per_page * record_bytes;
 
 bool is_plain_file(const std::string& path) { return file_exists(path) && not_plain_file(path).empty(); }
 
-std::string reason_of(int error) { return std::strerror(error ? error : EIO); }
+std::string reason_of(int error) { return file_error(error); }
 
 RemovalResult failure(int error) { return {RemovalResult::failed, reason_of(error)}; }
 RemovalResult no_backup(int error) { return {RemovalResult::no_backup, reason_of(error)}; }
@@ -63,6 +64,36 @@ bool still_shown(const LockedFile& file, long long position, const ShownPage& sh
   ssize_t n = ::pread(file.fd(), now, sizeof now, static_cast<off_t>((position - 1) * record_bytes));
   return n == static_cast<ssize_t>(sizeof now) &&
          shown.bytes.compare(static_cast<size_t>(offset), sizeof now, now, sizeof now) == 0;
+}
+
+// A second name for the bdata.bak there is, to put it back should the
+// deletion fail after the new one is in place; nothing when there is none
+// or no second name can be made.
+std::optional<TempFile> keep_old_backup(const std::string& backup) {
+  int fd = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  auto kept = TempFile::link_to(fd, folder_of(backup));
+  ::close(fd);
+  return kept;
+}
+
+bool same_file(const std::string& path, const struct stat& file) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
+// After the new bdata.bak is in place the database could not be replaced:
+// the old bdata.bak comes back (or none, when there was none), and bdata.bak
+// is never left a second name of the database still in use.
+void put_old_backup_back(std::optional<TempFile>& old_backup, bool had_backup, const std::string& backup,
+                         const struct stat& database) {
+  const int error = errno;
+  if (old_backup) old_backup->put_in_place(backup);
+  if (!had_backup || same_file(backup, database)) {
+    ::unlink(backup.c_str());
+    flush_folder(folder_of(backup));
+  }
+  errno = error;
 }
 
 }  // namespace
@@ -140,8 +171,10 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
   if (!is_plain_file(file_name)) return {};
   // A database reached through a symbolic link is rewritten where it lives;
   // the link stays.
-  const std::string target = link_target(file_name);
   errno = 0;
+  const auto followed = followed_path(file_name);
+  if (!followed) return failure(errno);
+  const std::string& target = *followed;
   auto file = LockedFile::open(target, LockedFile::Use::read);
   if (!file) return failure(errno);
   const struct stat& st = file->status();
@@ -186,8 +219,13 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
     if (!made) return no_backup(errno);
     copy.emplace(std::move(*made));
   }
+  const bool had_backup = file_exists(backup);
+  std::optional<TempFile> old_backup = keep_old_backup(backup);
   if (!copy->put_in_place(backup)) return no_backup(errno);
-  if (!kept->put_in_place(target)) return failure(errno);
+  if (!kept->put_in_place(target)) {
+    put_old_backup_back(old_backup, had_backup, backup, st);
+    return failure(errno);
+  }
   return {RemovalResult::removed, {}};
 }
 

@@ -4,9 +4,11 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "calculations/model_settings.h"
 #include "data/database_file.h"
 #include "data/rifle_file.h"
 #include "load/load_record.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -16,9 +18,9 @@ bool has_ending(const std::string& name, const char* ending) {
 }
 
 bool own_name(const std::string& name) {
-  for (const char* own : {startup_file_name, rifle_file_name, backup_file_name})
+  for (const char* own : {startup_file_name, rifle_file_name, backup_file_name, settings_file_name})
     if (::strcasecmp(name.c_str(), own) == 0) return true;
-  return has_ending(name, ".dta") || (name.rfind(".velotra-", 0) == 0 && has_ending(name, ".tmp"));
+  return has_ending(name, ".dta") || is_temp_file_name(name);
 }
 
 }  // namespace

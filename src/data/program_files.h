@@ -3,7 +3,7 @@
 #include <string>
 
 // True when path is one of the program's own files: start.up, rifle.dbr,
-// bdata.bak, a database (*.dta) or a temporary file of the program, by its
-// name in any letter case or because it is the same file as one of those in
-// the current folder under another name (a link).
+// bdata.bak, velocitra.conf, a database (*.dta) or a temporary file of the
+// program, by its name in any letter case or because it is the same file as
+// one of those in the current folder under another name (a link).
 bool is_program_file(const std::string& path);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -70,7 +71,68 @@ mode_t new_file_mode() {
   return 0644 & ~mask;
 }
 
+// name in folder, for the system to find.
+std::string in_folder(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Whether a symbolic link may be followed: not when it lies in a folder
+// that is sticky and writable by others and belongs neither to this user
+// nor to the folder's owner (a link another user planted in /tmp).
+bool may_follow_link(const std::string& path, const struct stat& link) {
+  struct stat folder{};
+  if (::stat(folder_of(path).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// What a symbolic link holds; nothing, errno set, when it cannot be read.
+std::optional<std::string> link_text(const std::string& path, size_t size) {
+  std::string text(size > 0 ? size + 1 : 4096, '\0');
+  for (;;) {
+    ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<size_t>(n) < text.size()) return text.substr(0, static_cast<size_t>(n));
+    text.resize(text.size() * 2);  // the link grew meanwhile
+  }
+}
+
 }  // namespace
+
+std::string file_error(int error) {
+  return error == foreign_link_error ? "Another user's link" : std::strerror(error ? error : EIO);
+}
+
+std::optional<std::string> followed_path(const std::string& path) {
+  std::string at = path;
+  // As many links as the system follows in one name.
+  for (int links = 0; links <= 40; ++links) {
+    struct stat st{};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (!may_follow_link(at, st)) {
+      errno = foreign_link_error;
+      return std::nullopt;
+    }
+    auto text = link_text(at, static_cast<size_t>(st.st_size));
+    if (!text || text->empty()) return at;  // the system says why when it is opened
+    at = (*text)[0] == '/' ? *text : in_folder(folder_of(at), *text);
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+int open_followed(const std::string& path, int flags, mode_t mode) {
+  auto target = followed_path(path);
+  if (!target) return -1;
+  // A link that the system resolves otherwise than its text says (the
+  // /proc/self/fd/N behind /dev/stdout, leading to a pipe) is left to it.
+  struct stat st{};
+  if (::lstat(target->c_str(), &st) != 0 && errno == ENOENT && ::stat(path.c_str(), &st) == 0)
+    return ::open(path.c_str(), flags, mode);
+  // The end of the chain was no link when it was looked at; one planted
+  // there since is not followed.
+  return ::open(target->c_str(), flags | O_NOFOLLOW, mode);
+}
 
 std::string folder_of(const std::string& path) {
   auto slash = path.rfind('/');
@@ -200,7 +262,7 @@ std::optional<LockedFile> LockedFile::open(const std::string& path, Use use) {
   // A program that replaced the file while this one waited for the lock has
   // left it holding a file without a name: take the one the name has now.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = ::open(path.c_str(), flags, 0644);
+    int fd = open_followed(path, flags, 0644);
     if (fd < 0) return std::nullopt;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -238,9 +300,10 @@ namespace {
 constexpr const char* temp_prefix = ".velotra-";
 constexpr const char* temp_suffix = ".tmp";
 
-// Makes the name's directory entry, the new name or the removed one, last
-// through a power cut. A folder that cannot be flushed (some file systems
-// refuse it) is no reason to undo a rename already made.
+}  // namespace
+
+// A folder that cannot be flushed (some file systems refuse it) is no
+// reason to undo a rename already made.
 void flush_folder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -248,6 +311,8 @@ void flush_folder(const std::string& folder) {
   if (::fsync(fd) != 0) errno = error;
   ::close(fd);
 }
+
+namespace {
 
 // A new name for the file behind an open descriptor.
 std::optional<std::string> name_open_file(int fd, const std::string& folder) {
@@ -266,7 +331,15 @@ std::string temp_file_name(const std::string& folder, const std::string& part) {
   return folder + "/" + temp_prefix + std::to_string(::getpid()) + "-" + part + temp_suffix;
 }
 
+bool is_temp_file_name(const std::string& name) {
+  const size_t prefix = std::char_traits<char>::length(temp_prefix);
+  const size_t suffix = std::char_traits<char>::length(temp_suffix);
+  return name.size() > prefix + suffix && name.compare(0, prefix, temp_prefix) == 0 &&
+         name.compare(name.size() - suffix, suffix, temp_suffix) == 0;
+}
+
 std::optional<TempFile> TempFile::create(const std::string& folder) {
+  remove_stray_temp_files(folder);
   // Unnamed where the system can give it a name later; else a unique name.
   if (::access("/proc/self/fd", X_OK) == 0) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
@@ -302,11 +375,18 @@ std::optional<TempFile> TempFile::copy_of(int fd, long long length, const std::s
     at += n;
     if (progress) progress(at, length);
   }
+  // A copy of a private file stays private.
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  temp->mode_ = st.st_mode & 0777;
   return temp;
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), folder_(std::move(other.folder_)), name_(std::move(other.name_)) {
+    : fd_(std::exchange(other.fd_, -1)),
+      folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)),
+      mode_(other.mode_) {
   other.name_.clear();
 }
 
@@ -327,7 +407,7 @@ bool TempFile::put_in_place(const std::string& target) {
   if (exists && !may_change(target, st)) return false;
   const bool linked = fd_ < 0;
   if (!linked) {
-    mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
+    mode_t mode = mode_ ? *mode_ : exists ? (st.st_mode & 07777) : new_file_mode();
     if (::fsync(fd_) != 0 || ::fchmod(fd_, mode) != 0) return false;
     if (name_.empty()) {
       // A name for the finished file, renamed over the target at once.
@@ -350,11 +430,9 @@ namespace {
 // The process id in one of this program's temporary file names; 0 for any
 // other name.
 pid_t temp_file_owner(const std::string& name) {
+  if (!is_temp_file_name(name)) return 0;
   const size_t prefix = std::char_traits<char>::length(temp_prefix);
   const size_t suffix = std::char_traits<char>::length(temp_suffix);
-  if (name.size() <= prefix + suffix || name.compare(0, prefix, temp_prefix) != 0 ||
-      name.compare(name.size() - suffix, suffix, temp_suffix) != 0)
-    return 0;
   long long pid = 0;
   size_t at = prefix;
   constexpr long long beyond = 1LL << 31;  // no process id is this large
@@ -380,17 +458,11 @@ void remove_stray_temp_files(const std::string& folder) {
   ::closedir(dir);
 }
 
-// ---- whole-file operations
-
-std::string link_target(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string target = real;
-  std::free(real);
-  return target;
+void remove_stray_temp_files_beside(const std::string& path) {
+  if (auto target = followed_path(path)) remove_stray_temp_files(folder_of(*target));
 }
+
+// ---- whole-file operations
 
 bool write_new_file(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -415,15 +487,16 @@ bool create_file(const std::string& path, const std::string& bytes) {
 
 bool replace_file(const std::string& name, const std::string& bytes) {
   // Through a symbolic link the file it leads to is replaced, not the link.
-  std::string path = link_target(name);
+  auto path = followed_path(name);
+  if (!path) return false;
   struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && !may_change(path, st)) return false;
-  auto temp = TempFile::create(folder_of(path));
-  return temp && temp->write(bytes) && temp->put_in_place(path);
+  if (::stat(path->c_str(), &st) == 0 && !may_change(*path, st)) return false;
+  auto temp = TempFile::create(folder_of(*path));
+  return temp && temp->write(bytes) && temp->put_in_place(*path);
 }
 
 bool append_to_file(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+  int fd = open_followed(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat st{};
   off_t old_size = ::fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -451,7 +524,9 @@ bool rewrite_with_record(const LockedFile& file, const std::string& path, const 
 }  // namespace
 
 bool append_record(const std::string& name, const std::string& record, const Progress& progress) {
-  std::string path = link_target(name);
+  auto target = followed_path(name);
+  if (!target) return false;
+  const std::string& path = *target;
   auto file = LockedFile::open(path, LockedFile::Use::append);
   if (!file || !may_change(path, file->status())) return false;
   auto record_size = static_cast<long long>(record.size());

@@ -47,6 +47,26 @@ struct FileStamp {
 };
 FileStamp stamp_of(const struct stat& st);
 
+// errno of a symbolic link that the program does not follow (see
+// followed_path); file_error names it. No errno of the system is as large.
+inline constexpr int foreign_link_error = 4096;
+// The reason errno error gives, as a message says it: the system's text, or
+// for foreign_link_error "Another user's link".
+std::string file_error(int error);
+
+// The file that path's symbolic links lead to: path itself when it is no
+// link, or the name a chain of links ends in (which may not exist yet).
+// Links are followed as the kernel's protected_symlinks rule has it: in a
+// folder that is sticky and writable by others (a shared folder such as
+// /tmp), only a link of this user's or of the folder's owner, so that a link
+// another user planted there cannot lead a write outside it. Nothing, errno
+// foreign_link_error (ELOOP for a circle), when a link may not be followed.
+// Every file the program writes is reached through it or open_followed.
+std::optional<std::string> followed_path(const std::string& path);
+// open(2) of path, its links followed as followed_path allows; -1, errno
+// set, otherwise.
+int open_followed(const std::string& path, int flags, mode_t mode = 0);
+
 // False when the file must be left alone: not a plain file, no write bit
 // set (root passes access() for any file, so the bits are asked too), or
 // one this user may not write. errno says why.
@@ -86,7 +106,8 @@ using Progress = std::function<void(long long done, long long whole)>;
 // rename, it is named by temp_file_name.
 class TempFile {
  public:
-  // Nothing, errno set, when the folder cannot take a new file.
+  // Nothing, errno set, when the folder cannot take a new file. Temporary
+  // files a killed program left in the folder are removed first.
   static std::optional<TempFile> create(const std::string& folder);
   // A second name in the folder for the open file fd (flushed to disk
   // first), to be put in place as a copy of it without copying a byte. The
@@ -94,8 +115,8 @@ class TempFile {
   // system refuses the link (another file system, no links there).
   static std::optional<TempFile> link_to(int fd, const std::string& folder);
   // A new file in the folder holding the first length bytes of the open
-  // file fd, read a block at a time, progress told. Nothing, errno set, when
-  // it cannot be read or written.
+  // file fd, read a block at a time, progress told; put in place, it has
+  // fd's permissions. Nothing, errno set, when it cannot be read or written.
   static std::optional<TempFile> copy_of(int fd, long long length, const std::string& folder,
                                          const Progress& progress = {});
   TempFile(TempFile&& other) noexcept;
@@ -109,7 +130,8 @@ class TempFile {
   bool flush();
   // Flushes the file to disk and renames it over target in one step, then
   // flushes the folder so that the new name survives a power cut; an
-  // existing target keeps its permissions and is refused as may_change says.
+  // existing target keeps its permissions (a copy takes its original's) and
+  // is refused as may_change says.
   // False, errno set, when it cannot be done: target is then untouched.
   bool put_in_place(const std::string& target);
 
@@ -118,27 +140,37 @@ class TempFile {
   int fd_ = -1;  // -1 for a link to another file
   std::string folder_;
   std::string name_;  // empty while unnamed
+  std::optional<mode_t> mode_;  // a copy's, its original's
 };
 
 // The names of this program's temporary files: ".velotra-PID-N.tmp" with
 // the process id of the program that made it.
 std::string temp_file_name(const std::string& folder, const std::string& part);
+// True for a name (without its folder) of that form, from any version of
+// the program (".velotra-*.tmp").
+bool is_temp_file_name(const std::string& name);
 // Removes the temporary files in folder that a program killed at the wrong
 // moment left behind: those whose process no longer runs. A running
 // program's files are left alone.
 void remove_stray_temp_files(const std::string& folder);
+// The same in the folder of the file path leads to, where its temporary
+// files are made (a database reached through a link has them there).
+void remove_stray_temp_files_beside(const std::string& path);
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
-// The file a symbolic link leads to; any other path as it is.
-std::string link_target(const std::string& path);
+// Makes the folder's entries, a new name or a removed one, last through a
+// power cut (where the file system can flush a folder).
+void flush_folder(const std::string& folder);
 // Writes the bytes to an unnamed file beside path, flushes it to disk and
 // renames it over path (over the file a symbolic link leads to, keeping the
-// link). Only a plain file or a new name is replaced. On failure the old
-// file is untouched and false is returned, errno set.
+// link, as followed_path allows). Only a plain file or a new name is
+// replaced. On failure the old file is untouched and false is returned,
+// errno set.
 bool replace_file(const std::string& path, const std::string& bytes);
-// Appends the bytes in one write, creating the file when needed. On a short
-// write the file is cut back to its old size and false is returned.
+// Appends the bytes in one write, creating the file when needed (through
+// links as followed_path allows). On a short write the file is cut back to
+// its old size and false is returned.
 bool append_to_file(const std::string& path, const std::string& bytes);
 // Appends one fixed-size record under the file's lock. A file whose size is
 // not a whole number of records (a copy cut short) would put the record out

@@ -58,6 +58,10 @@ bool Printer::open() {
   } else {
     pipe_ = false;
     struct stat st{};
+    if (!followed_path(destination_)) {
+      reason_ = file_error(errno);
+      return false;
+    }
     if (::stat(destination_.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         reason_ = std::strerror(EISDIR);
@@ -69,7 +73,7 @@ bool Printer::open() {
       }
       if (S_ISFIFO(st.st_mode)) {
         // Opening a pipe nobody reads would wait for ever.
-        int fd = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        int fd = open_followed(destination_, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
           reason_ = errno == ENXIO ? "No program reads from the pipe" : std::strerror(errno);
           return false;
@@ -134,10 +138,10 @@ bool Printer::start_output() {
     return !failed_;
   }
   // Not waiting on a pipe or a device that is not ready.
-  int fd = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  int fd = open_followed(destination_, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd >= 0 && ::fcntl(fd, F_SETFL, O_APPEND) == 0) out_ = ::fdopen(fd, "ab");
   if (!out_) {
-    reason_ = std::strerror(errno);
+    reason_ = file_error(errno);
     if (fd >= 0) ::close(fd);
     failed_ = true;
   }

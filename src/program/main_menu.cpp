@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <string>
 
 #include "load/corrections.h"
@@ -37,8 +38,8 @@ namespace {
 
 [[noreturn]] void quit_from_menu() {
   if (!save_startup()) {
-    show_message("UNABLE TO WRITE START.UP ... the file is unchanged.",
-                 "Changes to the load are lost. Hit any key to quit.");
+    show_write_failure("UNABLE TO WRITE START.UP ... the file is unchanged.",
+                       "Changes to the load are lost. Hit any key to quit.", "START.UP", errno);
   }
   end_program();
 }

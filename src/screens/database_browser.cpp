@@ -1,6 +1,7 @@
 #include "screens/database_browser.h"
 
 #include <cctype>
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,6 +66,8 @@ std::string upper_case(std::string text) {
 // Why the name cannot be opened as a database; empty when it can.
 std::string refusal(const OpenFile& file) {
   if (!is_database_name(database_name)) return "A database name may not hold / or begin with a dot.";
+  if (!followed_path(file.file_name))
+    return errno == foreign_link_error ? foreign_link_text(file.shown_name) : file.shown_name + ": " + file_error(errno);
   std::string what = not_plain_file(file.file_name);
   return what.empty() ? what : file.shown_name + " is " + what + ", not a database.";
 }
@@ -89,6 +92,9 @@ std::optional<OpenFile> open_database_file() {
     file.shown_name = upper_case(cp437(file.file_name));
     std::string refused = refusal(file);
     if (refused.empty()) {
+      // Where a killed program left its temporary files (the folder a link
+      // leads to).
+      remove_stray_temp_files_beside(file.file_name);
       file.count = record_count(file.file_name);
       return file;
     }

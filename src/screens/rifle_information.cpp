@@ -1,6 +1,7 @@
 #include "screens/rifle_information.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "load/load_record.h"
@@ -31,8 +32,10 @@ bool offer_to_create(const std::string& path) {
   con.background(colour::blue);
   if (!is_yes(con.read_key())) return false;
   if (append_to_file(path, "")) return true;
+  const int error = errno;
   con.clear();
-  show_message("UNABLE TO CREATE RIFLE.DBR ... nothing was written.", "Hit any key to continue...");
+  show_write_failure("UNABLE TO CREATE RIFLE.DBR ... nothing was written.", "Hit any key to continue...",
+                     "RIFLE.DBR", error);
   con.text_colour(colour::white);
   return false;
 }
@@ -167,8 +170,8 @@ void rifle_entry() {
   for (int i = 1; i <= 5; ++i) r.comments[static_cast<size_t>(i - 1)] = edit_comment(18 + i);
 
   if (!append_rifle_record(resolve_name(rifle_file_name), r)) {
-    show_message("UNABLE TO WRITE RIFLE.DBR ... the record was not saved.",
-                 "The file is left as it was. Hit any key to continue...");
+    show_write_failure("UNABLE TO WRITE RIFLE.DBR ... the record was not saved.",
+                       "The file is left as it was. Hit any key to continue...", "RIFLE.DBR", errno);
   }
   leave_screen();
 }

@@ -128,7 +128,7 @@ void write_table_file() {
   std::string reason = is_program_file(path)                ? "a data file"
                        : Printer::is_destination_file(path) ? "the printer's file"
                                                             : not_plain_file(path);
-  if (reason.empty() && !replace_file(path, table_file_text())) reason = std::strerror(errno);
+  if (reason.empty() && !replace_file(path, table_file_text())) reason = file_error(errno);
   if (!reason.empty()) {
     con.background(colour::blue);
     show_message("UNABLE TO WRITE " + table_file_name + ": " + reason,

@@ -10,6 +10,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "data/program_files.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 
 int escape_flag = 0;
@@ -254,6 +255,15 @@ void show_message(std::initializer_list<std::string_view> lines) {
   int row = top + 1;
   for (std::string_view line : lines) put_text(line.substr(0, 56), row++, align::centre, style::title);
   con.read_key();
+}
+
+void show_write_failure(std::string_view line1, std::string_view line2, std::string_view shown_name, int error) {
+  if (error != foreign_link_error) return show_message(line1, line2);
+  show_message({line1, foreign_link_text(shown_name), line2});
+}
+
+std::string foreign_link_text(std::string_view shown_name) {
+  return std::string(shown_name) + " is another user's link in a shared folder.";
 }
 
 bool open_printer(Printer& printer) {

@@ -100,6 +100,13 @@ void show_printing_notice();
 void show_message(std::string_view line1, std::string_view line2);
 // The same with any number of lines, the box one row taller for each.
 void show_message(std::initializer_list<std::string_view> lines);
+// "NAME is another user's link in a shared folder.": why a file the program
+// does not follow (see followed_path) is refused.
+std::string foreign_link_text(std::string_view shown_name);
+// The message of a file that was not written, as line1 and line2; when the
+// errno of the failure says it is a link the program does not follow (see
+// followed_path), a line between them names the file (shown_name) and says so.
+void show_write_failure(std::string_view line1, std::string_view line2, std::string_view shown_name, int error);
 // How long a file operation runs before its progress is shown.
 extern std::chrono::milliseconds progress_delay;
 // For a file operation told how far it has got (bytes done of the whole): a

@@ -73,7 +73,11 @@ TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsVali
       {"model = g1\npowder_temperature = 90\n", "velocitra.conf: powder_temperature needs mv_temperature and"},
       {"\nzero_pressure = 25\n",
        "velocitra.conf line 2: zero_pressure needs a drag model; add model = one of g1, g2, g5, g6, g7, g8"},
-      {"model = g7\nhumidity = 20\nmodel = spec\n", "velocitra.conf line 2: humidity needs a drag model"},
+      // A name given twice: neither value may win in silence.
+      {"model = g7\nhumidity = 20\nmodel = spec\n",
+       "velocitra.conf line 3: model is given again; line 1 gives it already: keep one of the two"},
+      {"model = g7\n\n# humid\nhumidity = 20\nhumidity = 30 # drier\n",
+       "velocitra.conf line 5: humidity is given again; line 4 gives it already"},
       // What the file holds is shown harmless and short.
       {"\x1b[2Jmodel = g7\n", "velocitra.conf line 1: unknown name \\x1b[2Jmodel; the names are"},
       {"model = g7\nhumidity = 1234567890123456789012345678901234567890123\n",
@@ -87,7 +91,7 @@ TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsVali
   }
 }
 
-TEST(ModelSettings, TheFolderWithoutAFileHasTheClosedFormAndAFolderOfThatNameIsRefused) {
+TEST(ModelSettings, TheFolderWithoutAFileHasTheClosedFormAndAFolderOrADanglingLinkOfThatNameIsRefused) {
   TempDir dir;
   auto none = folder_settings();
   ASSERT_TRUE(std::holds_alternative<TrajectoryModel>(none));
@@ -103,4 +107,12 @@ TEST(ModelSettings, TheFolderWithoutAFileHasTheClosedFormAndAFolderOfThatNameIsR
   auto folder = folder_settings();
   ASSERT_TRUE(std::holds_alternative<std::string>(folder));
   EXPECT_EQ(std::get<std::string>(folder), "cannot read velocitra.conf: it is a folder");
+  std::filesystem::remove("velocitra.conf");
+
+  // A link to a file that is gone is refused as the folder is, not read as no file.
+  std::filesystem::create_symlink("g7.conf", "velocitra.conf");
+  auto dangling = folder_settings();
+  ASSERT_TRUE(std::holds_alternative<std::string>(dangling));
+  EXPECT_EQ(std::get<std::string>(dangling),
+            "cannot read velocitra.conf: it is a symbolic link to a file that does not exist");
 }
