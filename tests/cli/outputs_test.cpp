@@ -437,6 +437,7 @@ TEST_F(CommandLineOutput, CardIsNeverPrintedIntoALoadOrADatabase) {
   write_load_file("elk.up", example_load());
   make_database("velotra.dta", 3);
   make_database("deer.DTA", 2);
+  write_new_file("velocitra.conf", "# the folder's model\n");
   std::filesystem::create_directory("sub");
   const struct {
     const char* printer;
@@ -447,6 +448,7 @@ TEST_F(CommandLineOutput, CardIsNeverPrintedIntoALoadOrADatabase) {
       {"elk.up", {"--card", "--printer", "--load", "elk.up"}},
       {"velotra.dta", {"--card", "--printer", "--db", "velotra", "--record", "2"}},
       {"deer.DTA", {"--card", "--printer"}},
+      {"velocitra.conf", {"--card", "--printer"}},
       {"new.dta", {"--card", "--printer"}},
   };
   PrinterToFile printer;

@@ -1,4 +1,5 @@
 #include "data/database_file.h"
+#include "screens/database_browser.h"
 #include "screens/database_records.h"
 
 #include <fcntl.h>
@@ -23,6 +24,15 @@ std::vector<std::string> folder_names() {
   return names;
 }
 std::string file_bytes(const std::string& name) { return read_whole_file(name).value_or("<missing>"); }
+// Why /dev/shm cannot hold a database on another file system than the
+// current folder, where bdata.bak goes; empty when it can.
+std::string no_other_file_system() {
+  struct stat here{}, shm{};
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    return "needs /dev/shm on another file system";
+  if (::access("/dev/shm", W_OK | X_OK) != 0) return "needs /dev/shm writable by this user";
+  return {};
+}
 std::string record_bytes(const std::string& all, int r) {
   return all.substr(static_cast<size_t>(r - 1) * database_record_size, database_record_size);
 }
@@ -328,12 +338,12 @@ TEST_F(DatabaseTest, TheBackupIsTheDatabasesOwnFileAndNothingWritesItAgain) {
 
 TEST_F(DatabaseTest, WhereNoLinkCanBeMadeTheBackupIsACopyAndAFullDiskRefusesTheDeletion) {
   // A database on another file system: bdata.bak, here, cannot be a link.
-  struct stat here{}, shm{};
-  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
-    GTEST_SKIP() << "needs /dev/shm on another file system";
+  if (std::string why = no_other_file_system(); !why.empty()) GTEST_SKIP() << why;
   std::string db = "/dev/shm/velocitra-copy-test-" + std::to_string(::getpid()) + ".dta";
   std::string all = make_database(db, 10);
+  ASSERT_EQ(::chmod(db.c_str(), 0600), 0);
   ASSERT_TRUE(write_new_file("bdata.bak", "the copy before"));
+  ASSERT_EQ(::chmod("bdata.bak", 0644), 0);
   // Room for the kept records (855 bytes) but not for the copy (950).
   RemovalResult r;
   {
@@ -345,9 +355,12 @@ TEST_F(DatabaseTest, WhereNoLinkCanBeMadeTheBackupIsACopyAndAFullDiskRefusesTheD
   EXPECT_EQ(file_bytes(db), all);
   EXPECT_EQ(file_bytes("bdata.bak"), "the copy before");
   EXPECT_EQ(folder_names(), std::vector<std::string>{"bdata.bak"});
-  // With room, the copy is made.
+  // With room, the copy is made, as private as the database.
   EXPECT_EQ(remove_record(db, 4).outcome, RemovalResult::removed);
   EXPECT_EQ(file_bytes("bdata.bak"), all);
+  struct stat backup{};
+  ASSERT_EQ(::stat("bdata.bak", &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, 0600u);
   ::unlink(db.c_str());
 }
 
@@ -381,9 +394,7 @@ TEST_F(DatabaseTest, TemporaryFilesOfOtherProgramsAreNotInTheWay) {
 
 TEST_F(DatabaseTest, ADatabaseInAnotherFolderIsRewrittenThere) {
   // On another file system than the current folder, where bdata.bak goes.
-  struct stat here{}, shm{};
-  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
-    GTEST_SKIP() << "needs /dev/shm on another file system";
+  if (std::string why = no_other_file_system(); !why.empty()) GTEST_SKIP() << why;
   std::string db = "/dev/shm/velocitra-rename-test-" + std::to_string(::getpid()) + ".dta";
   std::string all = make_database(db, 3);
   EXPECT_EQ(remove_record(db, 2).outcome, RemovalResult::removed);
@@ -391,6 +402,26 @@ TEST_F(DatabaseTest, ADatabaseInAnotherFolderIsRewrittenThere) {
   EXPECT_EQ(file_bytes("bdata.bak"), all);
   EXPECT_EQ(folder_names(), std::vector<std::string>{"bdata.bak"});
   ::unlink(db.c_str());
+}
+
+TEST_F(DatabaseTest, TemporaryFilesAKilledProgramLeftWhereALinkLeadsAreRemovedThere) {
+  // The database's temporary files are made in its own folder.
+  ASSERT_EQ(::mkdir("loads", 0755), 0);
+  std::string three = make_database("loads/deer.dta", 3);
+  ASSERT_EQ(::symlink("loads/deer.dta", "velotra.dta"), 0);
+  const std::string stray = "loads/.velotra-" + std::to_string(0x7ffffffe) + "-1.tmp";  // no such process
+  const std::string running = "loads/" + temp_file_name(".", "1").substr(2);              // this one's
+  ASSERT_TRUE(write_new_file(running, "in use"));
+  // Opening the database in the browser.
+  ASSERT_TRUE(write_new_file(stray, "left"));
+  terminal_.add_keys({ScriptedTerminal::pause, key::enter});
+  EXPECT_THROW(database_browser(), ScriptExhausted);
+  EXPECT_FALSE(file_exists(stray));
+  // Any write there, such as a deletion.
+  ASSERT_TRUE(write_new_file(stray, "left"));
+  ASSERT_EQ(remove_record("velotra.dta", 1).outcome, RemovalResult::removed);
+  EXPECT_FALSE(file_exists(stray));
+  EXPECT_TRUE(file_exists(running));
 }
 
 // What another program may have done between the page read and the choice.

@@ -132,6 +132,49 @@ TEST(Backup, AKillAtAnyWriteLeavesTheOldDatabaseOrTheNewOneWithItsBackup) {
   sweep_deletion("write", 14);
 }
 
+TEST(Backup, AFailedLastRenamePutsTheOldBackupBack) {
+  if (!have_strace()) GTEST_SKIP() << "needs strace (apt-get install strace)";
+  for (bool had_backup : {true, false}) {
+    SCOPED_TRACE(had_backup ? "with an earlier bdata.bak" : "without one");
+    std::string dir = make_run_folder();
+    const std::string all = make_database(dir, 30);
+    if (had_backup) std::ofstream(dir + "/bdata.bak") << earlier_backup;
+    TmuxSession t(dir, "-d");
+    open_browser(t);
+    choose_record_to_delete(t, 1);
+    {
+      // The first rename puts the new bdata.bak in place, the second the database.
+      StraceAttached strace(t.pid(), {"-e", "trace=rename", "-e", "inject=rename:error=EIO:when=2"});
+      ASSERT_TRUE(strace.attached());
+      t.send("Enter");
+      ASSERT_TRUE(t.wait_for(not_deleted));
+      EXPECT_TRUE(t.wait_for("Hit any key to continue: Input/output error"));
+    }
+    EXPECT_EQ(read_bytes(dir + "/velotra.dta"), all);
+    EXPECT_EQ(std::filesystem::exists(dir + "/bdata.bak"), had_backup);
+    if (had_backup) {
+      EXPECT_EQ(read_bytes(dir + "/bdata.bak"), earlier_backup);
+    }
+    EXPECT_EQ(temporary_files(dir), std::vector<std::string>{});
+    // bdata.bak is no second name of the database: an add grows the database alone.
+    t.send("x");
+    ASSERT_TRUE(t.wait_for(key_line));
+    t.send("c");
+    for (int i = 0; i < 500 && read_bytes(dir + "/velotra.dta").size() == all.size(); ++i)
+      std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(read_bytes(dir + "/velotra.dta").size(), all.size() + 95);
+    EXPECT_EQ(std::filesystem::exists(dir + "/bdata.bak"), had_backup);
+    if (had_backup) {
+      EXPECT_EQ(read_bytes(dir + "/bdata.bak"), earlier_backup);
+    }
+    t.send("Escape");
+    ASSERT_TRUE(t.wait_for(menu_line));
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(Backup, ABackupThatCannotBeMadeRefusesTheDeletionAndSaysWhy) {
   struct Case {
     const char* what;

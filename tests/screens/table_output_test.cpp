@@ -88,6 +88,7 @@ TEST_F(TableOutput, AFileThatCannotBeWrittenIsReported) {
 TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
   ASSERT_EQ(::mkdir("ld", 0755), 0);
   ASSERT_EQ(::symlink("start.up", "link.log"), 0);
+  ASSERT_EQ(::symlink("velocitra.conf", "conf.log"), 0);
   ASSERT_EQ(::setenv("VELOCITRA_PRINTER", "ld/out.prn", 1), 0);
   struct Case {
     const char* name;
@@ -98,6 +99,7 @@ TEST_F(TableOutput, TheProgramsOwnFilesAreNeverOverwritten) {
       {"velotra.dta", "velotra.dta", "a data file"},   {"DEER.DTA", "DEER.DTA", "a data file"},
       {"start.up", "start.up", "a data file"},         {"rifle.dbr", "rifle.dbr", "a data file"},
       {"bdata.bak", "bdata.bak", "a data file"},       {"link.log", "start.up", "a data file"},
+      {"conf.log", "velocitra.conf", "a data file"},  // the name is longer than the prompt
       {"ld/out.prn", "ld/out.prn", "the printer's file"},
       {"./ld/out.prn", "ld/out.prn", "the printer's file"},
       // Printouts made while VELOCITRA_PRINTER was not set are kept there.
