@@ -37,10 +37,17 @@ std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   long entered = whole_number(load.muzzle_velocity);
   std::vector<double> ranges;
   for (int range = 50; range <= 500; range += 50) ranges.push_back(range);
-  // A drag table gives the times of its own rows.
-  std::vector<TableRow> rows = model_in_force.drag ? model_rows(load, ranges) : std::vector<TableRow>{};
+  // A drag table gives the times of its own rows, or says why it has none.
+  PointMassAnswer answer = model_in_force.drag ? model_answer(load, ranges) : PointMassAnswer{};
+  const std::vector<TableRow>& rows = answer.rows;
+  auto why = [&] { return "  " + no_answer_text(*answer.no_answer).substr(0, 68) + line_end; };
+  if (answer.no_answer && !has_figures(answer)) return why();
   for (size_t i = 0; i < ranges.size(); ++i) {
     int range = static_cast<int>(ranges[i]);
+    if (answer.no_answer && ranges[i] == answer.no_answer->range) {
+      lines += why();
+      continue;
+    }
     double lead = rows.empty() ? lead_feet(range, speed_mph, entered, load.corrected_velocity, load.corrected_bc)
                                : rows[i].time * speed_mph * units::fps_per_mph;
     lines += lead_line(lead, range) + line_end;

@@ -45,16 +45,18 @@ double chart_last_range(int step_yards) { return 10.0 * step_yards; }
 
 std::optional<std::string> undrawable_reason(const Load& load, int step_yards) {
   if (step_yards < 1) return "the range step is below 1 yard";
+  const double last = chart_last_range(step_yards);
+  std::vector<double> ranges;
+  for (int i = 0; i <= chart_samples; ++i) ranges.push_back(last * i / chart_samples);
+  PointMassAnswer answer = model_answer(load, ranges);
+  if (answer.no_answer) return no_answer_text(*answer.no_answer);
   const double bc = model_bc(load);
   if (!(bc > 0) || !std::isfinite(bc)) return "the ballistic coefficient is not above 0";
   const double velocity = model_muzzle_velocity(load);
   if (!(velocity > 0) || !std::isfinite(velocity)) return "the muzzle velocity is not above 0";
   if (load.zero_range_yd == 0) return "the zero range is 0";
   if (!model_in_force.drag && !std::isfinite(load.zero_drop)) return "its drop at the zero range cannot be computed";
-  const double last = chart_last_range(step_yards);
-  std::vector<double> ranges;
-  for (int i = 0; i <= chart_samples; ++i) ranges.push_back(last * i / chart_samples);
-  for (const TableRow& row : model_rows(load, ranges)) {
+  for (const TableRow& row : answer.rows) {
     if (!std::isfinite(row.drop) || !std::isfinite(row.path) || !std::isfinite(row.drift))
       return model_in_force.drag ? "the bullet does not reach the last range"
                                  : "its trajectory cannot be computed out to the last range";

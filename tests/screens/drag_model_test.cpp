@@ -115,7 +115,7 @@ TEST_F(DragModelScreens, AGraphPastWhereTheBulletReachesIsRefusedSayingSo) {
   use_load(slow);
   EXPECT_FALSE(undrawable_reason(current_load, 50));
   EXPECT_TRUE(std::isnan(model_row(current_load, 9990).path));
-  EXPECT_EQ(undrawable_reason(current_load, 999), "the bullet does not reach the last range");
+  EXPECT_EQ(undrawable_reason(current_load, 999), "the bullet does not reach 2854.29 yd") << "the nearest sample";
 }
 
 TEST_F(DragModelScreens, PointBlankSearchesTheDropsOfTheSolversZero) {
@@ -213,6 +213,17 @@ TEST_F(DragModelScreens, WithoutFiguresEachScreenSaysWhyInTheirPlace) {
   terminal_.add_keys({'b', 'x'});
   point_blank_calculator();
   EXPECT_TRUE(shows(terminal_.shown, 8, (80 - static_cast<int>(why.size())) / 2, why));
+  EXPECT_EQ(lead_lines(current_load, 20, "\n"), "  " + why + "\n");
+  EXPECT_EQ(undrawable_reason(current_load, 50), why);
+  make_comparison(mountain_load());
+  EXPECT_EQ(comparison_reasons(), std::vector<std::string>{"Load 1: " + why});
+  EXPECT_NE(comparison_printout_text().find("   Load 1: " + why + "\n\r\r"), std::string::npos);
+  std::swap(current_load, comparison_load);
+  terminal_.add_keys({key::escape});
+  show_comparison();
+  EXPECT_TRUE(shows(terminal_.shown, 20, 5, "Load 2: " + why));
+  EXPECT_EQ(terminal_.shown.cell(20, 5).fg, colour::yellow);
+  std::swap(current_load, comparison_load);
 
   // A range the bullet does not reach: the rows before it, then the reason.
   LoadTexts slow = mountain_load();

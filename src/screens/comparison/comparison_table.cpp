@@ -40,6 +40,15 @@ const char* const weight_and_bc = "%4.0f grain bullet, %4.3f B.C.";
 
 }  // namespace
 
+std::vector<std::string> comparison_reasons() {
+  TableRanges table = table_ranges(current_load.step_yards);
+  std::vector<double> ranges(table.begin(), table.end());
+  std::vector<std::string> reasons;
+  if (auto why = model_no_answer_text(current_load, ranges)) reasons.push_back("Load 1: " + *why);
+  if (auto why = model_no_answer_text(comparison_load, ranges)) reasons.push_back("Load 2: " + *why);
+  return reasons;
+}
+
 std::vector<ComparisonRow> comparison_rows() {
   TableRanges table = table_ranges(current_load.step_yards);
   std::vector<double> ranges(table.begin(), table.end());
@@ -60,6 +69,7 @@ std::string comparison_printout_text() {
   const Load& two = comparison_load;
   std::string t = std::string(25, ' ') + "<<<COMPARE TWO LOADS>>>\n\r\n\r\n\r\r";
   if (std::string model = model_line(model_in_force); !model.empty()) t += "   " + model + "\n\r\r";
+  for (const std::string& why : comparison_reasons()) t += "   " + why + "\n\r\r";
   t += format_text("   Load 1 - %s %4.0f grain bullet, %4.3f B.C.\n\r\r",
                    {one.cartridge_name, one.bullet_weight_gr, model_bc(one)});
   t += format_text("   Load 2 - %s %4.0f grain bullet, %4.3f B.C.\n\r\n\r\r",
@@ -98,6 +108,12 @@ static void draw_comparison() {
     write_value(51, row, "%6.2f", r.path2);
     write_value(68, row, "%5.2f", r.drift2);
     ++row;
+  }
+  // Why a load has no figures, below the rows: load 1's first.
+  std::vector<std::string> reasons = comparison_reasons();
+  if (!reasons.empty()) {
+    con.set_style(reasons[0].starts_with("Load 1") ? style::normal : style::second);
+    write_in_row(5, 20, reasons[0]);
   }
   con.set_style(style::normal);
   // Only load 1's name is followed by a blank: the screen's own layout, kept on purpose.

@@ -16,6 +16,9 @@ struct ComparisonRow {
 // with its own values; second_load_active is 0 afterwards. Both loads'
 // derived values and zero_drop must be set.
 std::vector<ComparisonRow> comparison_rows();
+// Why the model gives a load no figures at some of those ranges: "Load 1:
+// ..." and "Load 2: ...", none under the closed form.
+std::vector<std::string> comparison_reasons();
 // What print_comparison sends, before line feeds become CR LF.
 std::string comparison_printout_text();
 // The table, the print and graph choices and one key (after the graph the
