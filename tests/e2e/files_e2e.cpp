@@ -263,3 +263,43 @@ TEST(Files, AStartRemovesTheTemporaryFilesOfKilledProgramsAndNoneOfARunningOne) 
   EXPECT_EQ(temporary_files(dir), std::vector<std::string>{running});
   std::filesystem::remove_all(dir);
 }
+
+TEST(Files, InASharedFolderAnotherUsersLinksAreNeverFollowedAndNothingChanges) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting another user's links needs root (setpriv)";
+  // A private folder, and links to it that another user left in a shared one.
+  const std::string mine = make_run_folder();
+  ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+  write_bytes(mine + "/table", "a private table");
+  const std::string shared = make_run_folder(false);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  run_command("cd " + shared + " && setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'ln -s " + mine +
+              "/start.up start.up; ln -s " + mine + "/table default.log; ln -s " + mine +
+              "/printed printer.txt; ln -s " + mine + "/new.dta velotra.dta'");
+  const std::string listing = "ls -lAn --time-style=+%s.%N " + mine + " " + shared + "; md5sum " + mine + "/*";
+  const std::string before = run_command(listing);
+  ASSERT_NE(before.find("start.up ->"), std::string::npos) << before;
+
+  EXPECT_EQ(run_command("cd " + shared + " && " + VELOCITRA_BINARY + " --card --printer 2>&1; echo status $?"),
+            "velocitra: cannot print to printer.txt: Another user's link\nstatus 1\n");
+  TmuxSession t(shared);
+  to_main_screen(t);
+  t.send("f");
+  t.send("Enter");
+  EXPECT_TRUE(t.wait_for("UNABLE TO WRITE default.log: Another user's link"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("d");
+  ASSERT_TRUE(t.wait_for("Database Files Available"));
+  t.send("Enter");
+  EXPECT_TRUE(t.wait_for("VELOTRA.DTA is another user's link in a shared folder."));
+  t.send("x");
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  t.send("q");
+  EXPECT_TRUE(t.wait_for("START.UP is another user's link in a shared folder."));
+  t.send("x");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(run_command(listing), before) << "no file changed, none made";
+  std::filesystem::remove_all(mine);
+  std::filesystem::remove_all(shared);
+}
