@@ -23,6 +23,7 @@
 #include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/quit_signals.h"
 
 std::string version_text() {
   return "velocitra (VELOCITRA II) 0.3f\n"
@@ -156,8 +157,23 @@ std::string printed_card(const std::string& card) {
   if (!printer.open())
     return "velocitra: cannot print to " + printer.destination() + ": " + printer.reason();
   printer.write(card);
-  if (!printer.close()) return "velocitra: the card could not be sent to " + printer.destination();
-  return "";
+  if (printer.close()) return "";
+  // Why, as the full screen says it: a command's first line of errors.
+  std::string problem = "velocitra: the card could not be sent to " + printer.destination();
+  return printer.reason().empty() ? problem : problem + ": " + printer.reason();
+}
+
+// While another program changes the database: a word on stderr once the
+// wait has taken half a second, then the wait goes on until the database is
+// free (Ctrl-C ends it, as it ends any command).
+LockWait waiting_note(const std::string& given) {
+  return [given](int granted_fd) {
+    if (wait_readable(granted_fd, 500)) return true;
+    std::string note = escaped_message("velocitra: waiting for another program using " + given) + "\n";
+    std::fwrite(note.data(), 1, note.size(), stderr);
+    std::fflush(stderr);
+    return wait_readable(granted_fd, -1);
+  };
 }
 
 // The example load as start.up in the current folder, never over a load
@@ -309,9 +325,10 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (options.init) return init_startup();
 
   if (options.output == Output::list) {
-    auto records = database_records(options.list_file);
-    if (auto* f = std::get_if<Failure>(&records)) return failed(*f);
-    return {0, list_output(std::get<std::vector<ListedRecord>>(records)), ""};
+    auto listing = database_records(options.list_file, waiting_note(options.list_file));
+    if (auto* f = std::get_if<Failure>(&listing)) return failed(*f);
+    const DatabaseListing& l = std::get<DatabaseListing>(listing);
+    return {0, list_output(l.records), l.note};
   }
 
   // A refused value is reported before any file is looked at.
@@ -325,7 +342,7 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto* f = std::get_if<Failure>(&model)) return failed(*f);
   model_in_force = std::get<TrajectoryModel>(model);
 
-  auto chosen = chosen_load(options);
+  auto chosen = chosen_load(options, waiting_note(options.db_file));
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
   LoadTexts texts = std::get<LoadTexts>(chosen);
   for (const std::string& s : load_sets) apply_set(texts, s, metric);

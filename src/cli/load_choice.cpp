@@ -91,18 +91,49 @@ std::optional<Failure> readable_database(const std::string& path, const std::str
   return std::nullopt;
 }
 
+// The database's lock, shared with other readers, held while it is read by
+// name: no change by another program cuts into the read. Where no lock can
+// be had, the file is read as it is.
+std::variant<std::optional<LockedFile>, Failure> database_lock(const std::string& path, const std::string& given,
+                                                               const LockWait& wait) {
+  errno = 0;
+  auto lock = LockedFile::open(path, LockedFile::Use::shared, wait);
+  if (!lock && errno == ECANCELED)
+    return Failure{1, prefix + "the database " + given + " was not read: another program was changing it"};
+  return lock;
+}
+
+// "the 40 bytes at its end are not a record (a record is 95 bytes)" for a
+// file that ends in part of a record; empty for one that does not.
+std::string part_record(long long size) {
+  const long long part = size > 0 ? size % static_cast<long long>(database_record_size) : 0;
+  if (part == 0) return {};
+  return (part == 1 ? std::string("the 1 byte at its end is") : "the " + std::to_string(part) + " bytes at its end are") +
+         " not a record (a record is " + std::to_string(database_record_size) + " bytes)";
+}
+
+// What a database holds, for a message: "records 1 to 12", "no records", or
+// "no whole record: the 94 bytes at its end are not a record (...)".
+std::string holdings(const std::string& path) {
+  const long long count = record_count(path);
+  std::string part = part_record(file_size(path));
+  std::string records = count > 0 ? "records 1 to " + std::to_string(count) : part.empty() ? "no records" : "no whole record";
+  return part.empty() ? records : records + (count > 0 ? "; " : ": ") + part;
+}
+
 }  // namespace
 
-std::variant<LoadTexts, Failure> chosen_load(const Options& options) {
+std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockWait& wait) {
   if (!options.load_file.empty()) return load_file(options.load_file);
   if (!options.db_file.empty()) {
     std::string path = database_path(options.db_file);
     if (auto failure = readable_database(path, options.db_file)) return *failure;
-    long long count = record_count(path);
+    auto lock = database_lock(path, options.db_file, wait);
+    if (auto* f = std::get_if<Failure>(&lock)) return *f;
     auto record = read_record(path, *options.record);
     if (!record)
       return Failure{1, prefix + options.db_file + " has no record " + std::to_string(*options.record) + ": it holds " +
-                            (count == 0 ? std::string("no records") : "records 1 to " + std::to_string(count))};
+                            holdings(path)};
     return *record;
   }
   return startup_file(resolve_name(startup_file_name));
@@ -149,17 +180,26 @@ std::optional<Failure> outside_set_ranges(const LoadTexts& texts, const std::str
   return std::nullopt;
 }
 
-std::variant<std::vector<ListedRecord>, Failure> database_records(const std::string& file) {
+std::variant<DatabaseListing, Failure> database_records(const std::string& file, const LockWait& wait) {
   std::string path = database_path(file);
   if (auto failure = readable_database(path, file)) return *failure;
-  std::vector<ListedRecord> records;
+  auto lock = database_lock(path, file, wait);
+  if (auto* f = std::get_if<Failure>(&lock)) return *f;
+  DatabaseListing listing;
   long long count = record_count(path);
   for (long long n = 1; n <= count; ++n) {
     auto record = read_record(path, n);
     if (!record) break;
-    records.push_back({n, *record});
+    listing.records.push_back({n, *record});
   }
-  return records;
+  // A file that is no database (start.up, a text) lists nothing: that is
+  // said, not passed over.
+  if (count == 0 && !part_record(file_size(path)).empty())
+    return Failure{1, prefix + file + " holds " + holdings(path)};
+  if (count == 0) listing.note = prefix + file + " holds no records\n";
+  else if (std::string part = part_record(file_size(path)); !part.empty())
+    listing.note = prefix + file + ": " + part + "\n";
+  return listing;
 }
 
 namespace {

@@ -181,8 +181,12 @@ std::string units_line(const std::string& header) {
 
 std::string table_output(const Load& load, const RowRanges& ranges) {
   const std::string header = trim_right(std::string(table_header_column - 1, ' ') + table_header);
-  // The main screen's header; under metric, a line of the units too.
-  std::string out = header + "\n";
+  // A drag table says so first, as the main screen does above its table;
+  // the closed-form model's table stays as it always was. Then the main
+  // screen's header; under metric, a line of the units too.
+  std::string out;
+  if (model_in_force.drag) out = utf8_from_cp437(model_line(model_in_force)) + "\n";
+  out += header + "\n";
   if (ranges.units == Units::metric) out += units_line(header) + "\n";
   for (const OutputRow& o : output_rows(load, ranges)) {
     std::string line;

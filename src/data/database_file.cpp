@@ -159,15 +159,15 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
 }
 
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason,
-                 const Progress& progress) {
+                 const Progress& progress, const LockWait& wait) {
   errno = 0;
-  if (append_record(file_name, database_record_bytes(texts), progress)) return true;
-  if (reason) *reason = reason_of(errno);
+  if (append_record(file_name, database_record_bytes(texts), progress, wait)) return true;
+  if (reason) *reason = errno == ECANCELED ? std::string() : reason_of(errno);
   return false;
 }
 
 RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown,
-                            const Progress& progress) {
+                            const Progress& progress, const LockWait& wait) {
   if (!is_plain_file(file_name)) return {};
   // A database reached through a symbolic link is rewritten where it lives;
   // the link stays.
@@ -175,8 +175,8 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
   const auto followed = followed_path(file_name);
   if (!followed) return failure(errno);
   const std::string& target = *followed;
-  auto file = LockedFile::open(target, LockedFile::Use::read);
-  if (!file) return failure(errno);
+  auto file = LockedFile::open(target, LockedFile::Use::read, wait);
+  if (!file) return errno == ECANCELED ? RemovalResult{RemovalResult::given_up, {}} : failure(errno);
   const struct stat& st = file->status();
   const RemovalResult changed{RemovalResult::changed, "Another program changed it."};
   if (shown && !(stamp_of(st) == shown->stamp)) return changed;

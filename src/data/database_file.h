@@ -69,14 +69,16 @@ struct ShownRecord {
 ShownRecord read_shown_record(const std::string& file_name, long long position, const ShownPage& shown);
 // Appends the texts as a new record at the end of the file (created when
 // needed); an incomplete record at the end is dropped first. Whole record or
-// nothing. On failure the system's reason is given.
+// nothing. On failure the system's reason is given; none when wait gave up
+// waiting for another program's lock (LockedFile).
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr,
-                 const Progress& progress = {});
+                 const Progress& progress = {}, const LockWait& wait = {});
 
 struct RemovalResult {
   // changed: the file is no longer what the page shown was read from;
-  // no_backup: bdata.bak could not take the copy, so nothing was deleted.
-  enum Outcome { removed, no_record, failed, changed, no_backup } outcome = no_record;
+  // no_backup: bdata.bak could not take the copy, so nothing was deleted;
+  // given_up: wait gave up waiting for another program's lock.
+  enum Outcome { removed, no_record, failed, changed, no_backup, given_up } outcome = no_record;
   std::string reason;  // the system's description when failed, why when no_backup
 };
 // Removes the record at a 1-based position under the file's lock. The kept
@@ -89,8 +91,9 @@ struct RemovalResult {
 // page was read from. On failure or refusal the database is unchanged; a
 // position that addresses no record changes no file. Memory stays the same
 // whatever the size of the file; progress is told as the file is read.
+// While another program holds the lock, wait is called as LockedFile says.
 RemovalResult remove_record(const std::string& file_name, long long position, const ShownPage* shown = nullptr,
-                            const Progress& progress = {});
+                            const Progress& progress = {}, const LockWait& wait = {});
 
 struct DatabaseFile {
   std::string name;  // as the file system gives it

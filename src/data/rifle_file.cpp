@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 
-bool append_rifle_record(const std::string& path, const RifleRecord& record) {
-  return append_record(path, pack_rifle(record));
+bool append_rifle_record(const std::string& path, const RifleRecord& record, const LockWait& wait) {
+  return append_record(path, pack_rifle(record), {}, wait);
 }
 
 RifleLookup find_rifle_in_file(const std::string& path, std::string_view cartridge_name) {

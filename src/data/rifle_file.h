@@ -5,14 +5,16 @@
 #include <string_view>
 
 #include "data/rifle_record.h"
+#include "platform/files.h"
 
 inline constexpr const char* rifle_file_name = "rifle.dbr";
 
 // Adds the record at the end of the file at path, creating it when needed.
 // An unreadable incomplete record at the end is dropped first, so the new
 // record starts on a record boundary. False when nothing was written; the
-// file is then as it was.
-bool append_rifle_record(const std::string& path, const RifleRecord& record);
+// file is then as it was. While another program holds the lock, wait is
+// called as LockedFile says (errno ECANCELED when it gave up).
+bool append_rifle_record(const std::string& path, const RifleRecord& record, const LockWait& wait = {});
 
 struct RifleLookup {
   bool readable = false;  // false: the file could not be opened or read

@@ -5,6 +5,8 @@
 #include <strings.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -257,7 +259,100 @@ bool may_change(const std::string& path, const struct stat& st) {
 
 // ---- LockedFile
 
-std::optional<LockedFile> LockedFile::open(const std::string& path, Use use) {
+namespace {
+
+// A child process that asks for the lock on fd in the program's stead, so
+// that the program can wait for it beside the keyboard and give up. flock
+// belongs to the open file, which the child shares: once the child has it,
+// so has the program. granted_fd is readable once the child has answered.
+class LockWaiter {
+ public:
+  LockWaiter(int fd, int operation) {
+    int answer[2];
+    if (::pipe2(answer, O_CLOEXEC) != 0) return;
+    // No signal reaches the child before it has the default handlers: the
+    // program's own would end the program's screen from the child.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, &old);
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      struct sigaction plain{};
+      plain.sa_handler = SIG_DFL;
+      for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &plain, nullptr);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::sigprocmask(SIG_SETMASK, &old, nullptr);
+      if (::getppid() != parent) ::_exit(1);
+      int rc;
+      do rc = ::flock(fd, operation);
+      while (rc != 0 && errno == EINTR);
+      const int error = rc == 0 ? 0 : errno;
+      ::_exit(::write(answer[1], &error, sizeof error) == sizeof error ? 0 : 1);
+    }
+    const int error = errno;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::close(answer[1]);
+    if (pid_ < 0) {
+      ::close(answer[0]);
+      errno = error;
+      return;
+    }
+    granted_fd_ = answer[0];
+  }
+  // A child still waiting is ended; the lock it may have had by then goes
+  // when the program closes the file.
+  ~LockWaiter() {
+    const int error = errno;
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (granted_fd_ >= 0) ::close(granted_fd_);
+    errno = error;
+  }
+  LockWaiter(const LockWaiter&) = delete;
+  LockWaiter& operator=(const LockWaiter&) = delete;
+
+  int granted_fd() const { return granted_fd_; }
+  // The child's answer once granted_fd is readable: true with the lock
+  // held, else false with errno set.
+  bool answer() {
+    int error = EIO;
+    ssize_t n;
+    do n = ::read(granted_fd_, &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    if (n != sizeof error) error = EIO;
+    errno = error;
+    return error == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int granted_fd_ = -1;
+};
+
+// The lock on fd: at once when it is free; else waited for, through wait
+// when one is given. False with errno set (ECANCELED: wait gave up).
+bool take_lock(int fd, int operation, const LockWait& wait) {
+  int rc;
+  do rc = ::flock(fd, operation | (wait ? LOCK_NB : 0));
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) return true;
+  if (!wait || errno != EWOULDBLOCK) return false;
+  LockWaiter waiter(fd, operation);
+  if (waiter.granted_fd() < 0) return false;
+  if (!wait(waiter.granted_fd())) {
+    errno = ECANCELED;
+    return false;
+  }
+  return waiter.answer();
+}
+
+}  // namespace
+
+std::optional<LockedFile> LockedFile::open(const std::string& path, Use use, const LockWait& wait) {
   int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (use == Use::append ? O_RDWR | O_APPEND | O_CREAT : O_RDONLY);
   // A program that replaced the file while this one waited for the lock has
   // left it holding a file without a name: take the one the name has now.
@@ -270,10 +365,7 @@ std::optional<LockedFile> LockedFile::open(const std::string& path, Use use) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
       return std::nullopt;
     }
-    int rc;
-    do rc = ::flock(fd, LOCK_EX);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (!take_lock(fd, use == Use::shared ? LOCK_SH : LOCK_EX, wait)) {
       close_quietly(fd);
       return std::nullopt;
     }
@@ -523,11 +615,12 @@ bool rewrite_with_record(const LockedFile& file, const std::string& path, const 
 
 }  // namespace
 
-bool append_record(const std::string& name, const std::string& record, const Progress& progress) {
+bool append_record(const std::string& name, const std::string& record, const Progress& progress,
+                   const LockWait& wait) {
   auto target = followed_path(name);
   if (!target) return false;
   const std::string& path = *target;
-  auto file = LockedFile::open(path, LockedFile::Use::append);
+  auto file = LockedFile::open(path, LockedFile::Use::append, wait);
   if (!file || !may_change(path, file->status())) return false;
   auto record_size = static_cast<long long>(record.size());
   if (record_size == 0 || file->status().st_size % record_size == 0) {

@@ -72,17 +72,25 @@ int open_followed(const std::string& path, int flags, mode_t mode = 0);
 // one this user may not write. errno says why.
 bool may_change(const std::string& path, const struct stat& st);
 
-// A plain file held under an exclusive flock for one read-modify-write.
+// A plain file held under a flock, one taken alone for a read-modify-write.
 // Every change the program makes to a database or rifle.dbr happens under it,
 // so two programs on one folder take turns. The lock is on the file the name
 // leads to when the lock is granted: one renamed over it meanwhile is opened
 // again.
+//
+// While another program holds the lock, wait (when given) is called with a
+// descriptor that becomes readable once the lock is this program's or cannot
+// be had; it waits for that and gives true, or false to give up. Without
+// wait, the lock is waited for without a word.
+using LockWait = std::function<bool(int granted_fd)>;
 class LockedFile {
  public:
-  enum class Use { read, append };
-  // Nothing on failure, errno set (EINVAL: not a plain file). append creates
-  // a missing file; read does not (ENOENT).
-  static std::optional<LockedFile> open(const std::string& path, Use use);
+  // read and append take the lock alone; shared, beside other readers that
+  // share it, for a read that no change may cut into.
+  enum class Use { read, append, shared };
+  // Nothing on failure, errno set (EINVAL: not a plain file; ECANCELED: wait
+  // gave up). append creates a missing file; read does not (ENOENT).
+  static std::optional<LockedFile> open(const std::string& path, Use use, const LockWait& wait = {});
   LockedFile(LockedFile&& other) noexcept;
   LockedFile& operator=(LockedFile&&) = delete;
   LockedFile(const LockedFile&) = delete;
@@ -176,7 +184,9 @@ bool append_to_file(const std::string& path, const std::string& bytes);
 // not a whole number of records (a copy cut short) would put the record out
 // of step with all the others: it is rewritten safely with its whole records
 // and the new one, progress told. A file without write bits is refused.
-bool append_record(const std::string& path, const std::string& record, const Progress& progress = {});
+// While another program holds the lock, wait is called as LockedFile says.
+bool append_record(const std::string& path, const std::string& record, const Progress& progress = {},
+                   const LockWait& wait = {});
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);
 // Writes bytes to a file that does not exist yet, flushed; never over an

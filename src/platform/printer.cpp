@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +15,6 @@
 
 #include "console/cp437.h"
 #include "platform/files.h"
-#include "platform/program_exit.h"
 #include "platform/quit_signals.h"
 
 std::string Printer::configured_destination() {
@@ -183,17 +181,7 @@ void Printer::end_output() {
 bool Printer::wait_for_command(int milliseconds) {
   end_output();
   if (command_pid_ <= 0 || command_end_fd_ < 0) return true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    if (quit_signal()) throw ProgramExit{};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd fds[2] = {{command_end_fd_, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
-    const int n = ::poll(fds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
-    if (n < 0 && errno != EINTR) return true;  // close() then waits
-    if (fds[0].revents) return true;
-    if (fds[1].revents & POLLIN) drain_wake_fd();  // a resize: curses still has it
-    if (n == 0) return false;
-  }
+  return wait_readable(command_end_fd_, milliseconds);  // on a failed wait, close() waits
 }
 
 void Printer::end_command() {

@@ -1,13 +1,17 @@
 #include "platform/quit_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
+
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -86,6 +90,24 @@ int wake_fd() { return wake_pipe[0]; }
 void drain_wake_fd() {
   char bytes[64];
   while (wake_pipe[0] >= 0 && ::read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+bool wait_readable(int fd, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (quit_signal()) throw ProgramExit{};
+    int timeout = -1;
+    if (milliseconds >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<long long>(left.count(), 0));
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
+    const int n = ::poll(fds, 2, timeout);
+    if (n < 0 && errno != EINTR) return true;
+    if (fds[0].revents) return true;
+    if (fds[1].revents & POLLIN) drain_wake_fd();  // a resize: curses still has it
+    if (n == 0) return false;
   }
 }
 

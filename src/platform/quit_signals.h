@@ -27,6 +27,12 @@ int wake_fd();
 void drain_wake_fd();
 // A wake-up, from a signal handler.
 void wake();
+// Waits up to the milliseconds (-1: for as long as it takes) for the
+// descriptor to become readable, asleep meanwhile: true once it is (or when
+// it cannot be waited on), false at the time limit. A quit signal meanwhile
+// ends the program (ProgramExit); a resize's wake-up is taken and the wait
+// goes on.
+bool wait_readable(int fd, int milliseconds);
 
 // The process group of the printer command that runs now, 0 for none.
 void set_running_command_group(pid_t group);

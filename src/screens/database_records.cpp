@@ -44,7 +44,10 @@ bool select_record(const std::string& file_name, int n) {
 
 void add_current_load(const std::string& file_name) {
   std::string reason;
-  if (!append_load(file_name, current_load, &reason, progress_notice("STAND BY....  ADDING THE LOAD:")))
+  // A wait given up changes nothing and needs no word more.
+  if (!append_load(file_name, current_load, &reason, progress_notice("STAND BY....  ADDING THE LOAD:"),
+                   lock_wait_notice(file_name)) &&
+      !reason.empty())
     report_failed_append(reason);
 }
 
@@ -58,7 +61,8 @@ void delete_record(const std::string& file_name, int n) {
   int k = ask_load_number(page_records);
   console().background(colour::blue);
   RemovalResult result = remove_record(file_name, record_position(n, k), &shown_page,
-                                       progress_notice("STAND BY....  DELETING THE RECORD:"));
+                                       progress_notice("STAND BY....  DELETING THE RECORD:"),
+                                       lock_wait_notice(file_name));
   if (result.outcome == RemovalResult::changed) {
     // The browser then shows the page as the file holds it now.
     show_message("The record was not deleted; the database is unchanged.",

@@ -169,7 +169,8 @@ void rifle_entry() {
   r.scope_model = edit_description(15, name_length);
   for (int i = 1; i <= 5; ++i) r.comments[static_cast<size_t>(i - 1)] = edit_comment(18 + i);
 
-  if (!append_rifle_record(resolve_name(rifle_file_name), r)) {
+  const std::string file_name = resolve_name(rifle_file_name);
+  if (!append_rifle_record(file_name, r, lock_wait_notice(file_name)) && errno != ECANCELED) {
     show_write_failure("UNABLE TO WRITE RIFLE.DBR ... the record was not saved.",
                        "The file is left as it was. Hit any key to continue...", "RIFLE.DBR", errno);
   }

@@ -12,6 +12,7 @@
 #include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/quit_signals.h"
 
 int escape_flag = 0;
 
@@ -242,6 +243,28 @@ std::function<void(long long, long long)> progress_notice(std::string_view text)
     std::string figure = std::to_string(percent);
     put_text(text + std::string(4 - figure.size(), ' ') + figure + " %", 13, align::centre, style::title);
     console().refresh();
+  };
+}
+
+LockWait lock_wait_notice(std::string_view file_name) {
+  return [name = std::string(file_name)](int granted_fd) {
+    if (wait_readable(granted_fd, static_cast<int>(progress_delay.count()))) return true;
+    Console& con = console();
+    con.background(colour::blue);
+    draw_box(12, 15, 11, 68, style::box.text, style::box.background);
+    put_text(cp437("Waiting for another program using " + name + "."), 13, align::centre, style::title);
+    put_text("Hit ESC to give up; nothing is changed.", 14, align::centre, style::title);
+    con.background(colour::blue);
+    // Only an Esc seen after the offer gives up.
+    flush_keys();
+    for (;;) {
+      if (!con.wait_for_key_or(granted_fd)) break;
+      if (con.read_key() == key::escape) return false;
+    }
+    // The box and its shadow go, so that a progress box can take the place.
+    for (int row = 12; row <= 16; ++row) con.write_at(11, row, std::string(60, ' '));
+    con.refresh();
+    return true;
   };
 }
 

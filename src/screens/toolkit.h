@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/style.h"
+#include "platform/files.h"
 
 class Printer;
 
@@ -114,3 +115,9 @@ extern std::chrono::milliseconds progress_delay;
 // drawn once the operation has run for progress_delay, then as the figure
 // changes. The screen is drawn again by the caller afterwards.
 std::function<void(long long done, long long whole)> progress_notice(std::string_view text);
+// For a file operation that finds the file's lock held by another program:
+// nothing for progress_delay, then a box on rows 12 to 15 saying that it
+// waits for another program using the file (its name as the screen gave it)
+// and that Esc gives up; Esc does. The box is taken off again once the lock
+// is had.
+LockWait lock_wait_notice(std::string_view file_name);

@@ -4,6 +4,7 @@
 
 #include "calculations/trajectory_model.h"
 #include "cli/cli_support.h"
+#include "console/cp437.h"
 #include "program/main_menu.h"
 #include "support/screen_test.h"
 #include "support/fixture_loads.h"
@@ -95,6 +96,7 @@ TEST_F(ModelChoiceTest, TheFoldersFileSetsTheModelAndTheCommandLineWinsOverIt) {
   std::string g7_dry = run_cli({"--csv", "--model", "g7", "--set", "humidity=0"}).out;
   write_new_file("velocitra.conf", "model = g7\nhumidity = 30\n");
   EXPECT_EQ(run_cli({"--csv"}).out, g7);
+  EXPECT_EQ(lines_of(run_cli({"--table"}).out)[0], "G7 drag table \u00b7 humidity 30 %");
   // The closed form has no extras: those of the file go with its drag table.
   EXPECT_EQ(run_cli({"--csv", "--model", "spec"}).out, spec);
   EXPECT_EQ(run_cli({"--csv", "--set", "humidity=0"}).out, g7_dry);
@@ -114,9 +116,18 @@ TEST_F(ModelChoiceTest, TheTableWithADragTableIsTheMainScreensWithIt) {
   make_current(mountain_load());
   draw_main_screen();  // with the model the command line left in force
   EXPECT_NE(row_text(6).find("G7 drag table"), std::string::npos);
+  // The model first, as row 6 names it, then the table.
   auto lines = lines_of(r.out);
-  ASSERT_EQ(lines.size(), 12u);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], row_text(7 + i));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "G7 drag table \u00b7 humidity 50 %");
+  EXPECT_EQ(cp437(lines[0]), model_line(model_in_force));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[1 + i], row_text(7 + i));
+
+  // Under the closed-form model the table has no such line.
+  CommandResult spec = run_cli({"--table", "--model", "spec"});
+  ASSERT_EQ(spec.status, 0) << spec.err;
+  EXPECT_EQ(lines_of(spec.out).size(), 12u);
+  EXPECT_EQ(lines_of(spec.out)[0].find("RANGE"), 5u);
 }
 
 TEST_F(ModelChoiceTest, RowsWithoutFiguresSayWhyAndNoneIsAFailure) {

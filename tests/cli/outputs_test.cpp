@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "cli/cli_support.h"
 #include "console/cp437.h"
@@ -430,6 +431,25 @@ TEST_F(CommandLineOutput, CardGoesToThePrinterInItsFormat) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("cannot print to " + dir.path()), std::string::npos) << r.err;
+
+  // A command that fails says why, as on the full screen: the first line of
+  // its errors, else its status.
+  const struct {
+    const char* command;
+    const char* err;
+  } failing[] = {
+      {"|cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; echo more >&2; exit 1",
+       "velocitra: the card could not be sent to |cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; "
+       "echo more >&2; exit 1: lp: The printer or class does not exist.\n"},
+      {"|cat >/dev/null; exit 3", "velocitra: the card could not be sent to |cat >/dev/null; exit 3: The command ended "
+                                  "with status 3\n"},
+  };
+  for (const auto& f : failing) {
+    ::setenv("VELOCITRA_PRINTER", f.command, 1);
+    r = run_cli({"--card", "--printer"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, f.err);
+  }
 }
 
 TEST_F(CommandLineOutput, CardIsNeverPrintedIntoALoadOrADatabase) {
@@ -498,6 +518,62 @@ TEST_F(CommandLineOutput, DatabaseRecordsListedAndChosen) {
     EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
   }
   EXPECT_FALSE(file_exists("none.dta"));
+}
+
+// A file with no whole record lists nothing and says why; a part of a record
+// at the end of a database is named beside the records listed.
+TEST_F(CommandLineOutput, WhatADatabaseHoldsBesideItsRecordsIsSaid) {
+  write_load_file("start.up", example_load());
+  make_database("velotra.dta", 2, 1);
+  make_database("empty.dta", 0);
+  const struct {
+    const char* file;
+    int status;
+    size_t lines;
+    const char* err;
+  } cases[] = {
+      {"start.up", 1, 0,
+       "velocitra: start.up holds no whole record: the 94 bytes at its end are not a record (a record is 95 bytes)\n"},
+      {"velotra.dta", 0, 2, "velocitra: velotra.dta: the 1 byte at its end is not a record (a record is 95 bytes)\n"},
+      {"empty.dta", 0, 0, "velocitra: empty.dta holds no records\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    CommandResult r = run_cli({"--list", c.file});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(lines_of(r.out).size(), c.lines);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(run_cli({"--table", "--db", "start.up", "--record", "1"}).err,
+            "velocitra: start.up has no record 1: it holds no whole record: the 94 bytes at its end are not a record "
+            "(a record is 95 bytes)\n");
+  EXPECT_EQ(run_cli({"--table", "--db", "velotra.dta", "--record", "3"}).err,
+            "velocitra: velotra.dta has no record 3: it holds records 1 to 2; the 1 byte at its end is not a record (a "
+            "record is 95 bytes)\n");
+}
+
+// The command line reads a database beside other readers, and after a
+// change by another program that holds its lock.
+TEST_F(CommandLineOutput, ADatabaseIsReadOnceAnotherProgramsChangeIsDone) {
+  make_database("velotra.dta", 3);
+  const std::string listed = run_cli({"--list", "velotra.dta"}).out;
+  {
+    HeldLock reader("velotra.dta", LOCK_SH);
+    EXPECT_EQ(run_cli({"--list", "velotra.dta"}).out, listed);
+  }
+  HeldLock writer("velotra.dta", LOCK_EX);
+  make_database("more.dta", 1);
+  std::thread change([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    append_load("more.dta", numbered_load(9));
+    std::filesystem::rename("more.dta", "velotra.dta");  // the other program's deletion puts a new file in place
+    writer.release();
+  });
+  CommandResult r = run_cli({"--list", "velotra.dta"});
+  change.join();
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(lines_of(r.out).size(), 2u) << r.out;
+  EXPECT_EQ(lines_of(r.out)[1], "   2  Load 9                         109 gr  2700 fps  BC .59");
 }
 
 TEST_F(CommandLineOutput, SetChangesTheLoadForThisRunOnly) {

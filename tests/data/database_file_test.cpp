@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/database_fixture.h"
 #include "console/keys.h"
+#include "data/rifle_file.h"
 
 namespace {
 // The names in the current folder, sorted.
@@ -527,6 +531,74 @@ TEST_F(DatabaseTest, AnAppendWaitsForTheLockAndIsNeverLost) {
   EXPECT_EQ(file_bytes("velotra.dta"), all.substr(95) + database_record_bytes(numbered_load(6)));
   ::close(ready[0]);
   ::close(ready[1]);
+}
+
+// While another program holds the lock, the caller's wait is told, and may
+// give up: then nothing changes and no lock is left behind. A free lock asks
+// nothing of it.
+TEST_F(DatabaseTest, AnotherProgramsLockIsWaitedForThroughTheCallerAndMayBeGivenUp) {
+  const std::string all = make_database("velotra.dta", 5);
+  int asked = 0;
+  auto give_up = [&](int) { ++asked; return false; };
+  auto wait_until_granted = [&](int granted_fd) {
+    ++asked;
+    pollfd granted{granted_fd, POLLIN, 0};
+    return ::poll(&granted, 1, 10'000) == 1;
+  };
+  {
+    HeldLock other("velotra.dta", LOCK_EX);
+    ASSERT_TRUE(other.held());
+    std::string reason = "unset";
+    EXPECT_FALSE(append_load("velotra.dta", numbered_load(6), &reason, {}, give_up));
+    EXPECT_EQ(reason, "") << "giving up is no failure to report";
+    EXPECT_EQ(remove_record("velotra.dta", 1, nullptr, {}, give_up).outcome, RemovalResult::given_up);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(file_bytes("velotra.dta"), all);
+    EXPECT_FALSE(file_exists("bdata.bak"));
+
+    // The other program lets go just as this one gives up: the lock that the
+    // waiting may have had by then is not kept.
+    auto released_then_given_up = [&](int granted_fd) {
+      other.release();
+      pollfd granted{granted_fd, POLLIN, 0};
+      ::poll(&granted, 1, 10'000);
+      return false;
+    };
+    EXPECT_FALSE(append_load("velotra.dta", numbered_load(6), nullptr, {}, released_then_given_up));
+    EXPECT_TRUE(lock_is_free("velotra.dta"));
+    EXPECT_EQ(file_bytes("velotra.dta"), all);
+  }
+  {
+    // Waited for until the other program lets go, the change is made.
+    HeldLock other("velotra.dta", LOCK_EX);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      other.release();
+    });
+    asked = 0;
+    EXPECT_EQ(remove_record("velotra.dta", 1, nullptr, {}, wait_until_granted).outcome, RemovalResult::removed);
+    release.join();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(file_bytes("velotra.dta"), all.substr(95));
+  }
+  // Free, or shared by a reader as the command line shares it: a change
+  // waits for a reader, another reader does not.
+  asked = 0;
+  EXPECT_TRUE(append_load("velotra.dta", numbered_load(6), nullptr, {}, give_up));
+  EXPECT_EQ(asked, 0);
+  HeldLock reader("velotra.dta", LOCK_SH);
+  EXPECT_TRUE(LockedFile::open("velotra.dta", LockedFile::Use::shared, give_up));
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(LockedFile::open("velotra.dta", LockedFile::Use::append, give_up));
+  EXPECT_EQ(errno, ECANCELED);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(file_bytes("velotra.dta"), all.substr(95) + database_record_bytes(numbered_load(6)));
+  // rifle.dbr's add waits the same way.
+  write_new_file("rifle.dbr", "");
+  HeldLock rifles("rifle.dbr", LOCK_EX);
+  EXPECT_FALSE(append_rifle_record("rifle.dbr", RifleRecord{}, give_up));
+  EXPECT_EQ(errno, ECANCELED);
+  EXPECT_EQ(file_bytes("rifle.dbr"), "");
 }
 
 TEST_F(DatabaseTest, AFailedAppendIsShownAndChangesNothing) {

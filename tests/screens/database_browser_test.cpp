@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <vector>
 
 #include "support/database_fixture.h"
 #include "console/colours.h"
 #include "console/keys.h"
 #include "program/main_menu.h"
+#include "screens/toolkit.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -309,6 +311,31 @@ TEST_F(DatabaseScreens, AddCurrentAndDeleteRedrawTheSamePage) {
   EXPECT_EQ(file_size("velotra.dta"), 13 * 95);
   EXPECT_EQ(file_size("bdata.bak"), 14 * 95);
   EXPECT_EQ(terminal_.shown.text(6, 20, 39), "Current file: - VELOTRA.DTA  13 Records");
+}
+
+// Another program holds the database's lock: Esc on the wait gives the
+// deletion or the add up, and the page is back with the file as it was.
+TEST_F(DatabaseScreens, EscWhileAnotherProgramHoldsTheLockGivesUpAndChangesNothing) {
+  const std::string all = make_database("velotra.dta", 3);
+  const auto delay = progress_delay;
+  progress_delay = std::chrono::milliseconds(0);
+  HeldLock other("velotra.dta", LOCK_EX);
+  ASSERT_TRUE(other.held());
+  for (std::vector<int> keys : {std::vector<int>{'c'}, std::vector<int>{'d', '1', key::enter}}) {
+    reset_database_state();
+    terminal_.add_keys({no_key, key::enter});
+    for (int k : keys) terminal_.add_keys({k});
+    // The box drops the keys typed before it.
+    terminal_.add_keys({no_key, key::escape});
+    EXPECT_THROW(database_browser(), ScriptExhausted);
+    const Screen& s = terminal_.shown;
+    EXPECT_EQ(s.text(6, 21, 38), "Current file: - VELOTRA.DTA  3 Records") << static_cast<char>(keys[0]);
+    EXPECT_EQ(row_of(s, 7), "   1-   Load 1     101 grain");
+    for (int row = 12; row <= 16; ++row) EXPECT_EQ(trimmed_row(s, row).find("Waiting"), std::string::npos) << row;
+    EXPECT_EQ(read_whole_file("velotra.dta"), all);
+    EXPECT_FALSE(file_exists("bdata.bak"));
+  }
+  progress_delay = delay;
 }
 
 TEST_F(DatabaseScreens, ViewShowsTheWholeRecord) {

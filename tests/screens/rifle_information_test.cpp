@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,8 @@
 #include "data/rifle_record.h"
 #include "console/colours.h"
 #include "console/keys.h"
+#include "screens/toolkit.h"
+#include "support/database_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/screen_test.h"
 #include "support/temp_dir.h"
@@ -260,6 +263,26 @@ TEST_F(RifleScreen, FailedAppendIsReportedAndLeavesTheFileIntact) {
   EXPECT_EQ(terminal_.keys_left(), 0u) << "the message waits for a key";
   EXPECT_EQ(*read_whole_file("rifle.dbr"), before);
   EXPECT_EQ(escape_flag, 0);
+}
+
+TEST_F(RifleScreen, EscWhileAnotherProgramHoldsTheLockGivesUpTheAdd) {
+  std::string before = pack_rifle(other_rifle());
+  write_rifles(before);
+  current_load.cartridge_name = ".270 Win";
+  const auto delay = progress_delay;
+  progress_delay = std::chrono::milliseconds(0);
+  HeldLock other("rifle.dbr", LOCK_EX);
+  ASSERT_TRUE(other.held());
+  terminal_.add_keys({'y'});
+  terminal_.add_text("Sako");
+  add_enters(11);
+  terminal_.add_keys({ScriptedTerminal::pause, key::escape});
+  rifle_information();
+  progress_delay = delay;
+
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+  for (int row = 12; row <= 16; ++row) EXPECT_EQ(text(row, 12, 56).find("UNABLE"), std::string::npos) << row;
+  EXPECT_EQ(*read_whole_file("rifle.dbr"), before);
 }
 
 TEST_F(RifleScreen, UnusableFileIsReportedNotOfferedForCreation) {

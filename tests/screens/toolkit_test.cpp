@@ -1,7 +1,11 @@
 #include "screens/toolkit.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/printer.h"
 #include "console/colours.h"
@@ -359,6 +363,47 @@ TEST_F(Toolkit, ProgressShowsOnlyOnceTheOperationHasTakenItsTime) {
   auto empty = progress_notice("STAND BY....  ADDING THE LOAD:");
   empty(0, 0);
   EXPECT_EQ(terminal_.shown.text(13, 22, 36), "STAND BY....  ADDING THE LOAD:  99 %");
+  progress_delay = delay;
+}
+
+// The lock another program holds: quiet at first; then the box, and the
+// answer to Esc (give up) or to the lock coming free (go on, box gone).
+TEST_F(Toolkit, AWaitForAnotherProgramsLockIsShownOnceItTakesItsTimeAndEscGivesItUp) {
+  const auto delay = progress_delay;
+  int granted[2];
+  ASSERT_EQ(::pipe(granted), 0);
+  ASSERT_EQ(::write(granted[1], "x", 1), 1);
+  // Had within the delay: nothing is drawn.
+  progress_delay = std::chrono::milliseconds(200);
+  EXPECT_TRUE(lock_wait_notice("velotra.dta")(granted[0]));
+  EXPECT_EQ(con_.screen().text(13, 11, 1), " ");
+  char byte;
+  ASSERT_EQ(::read(granted[0], &byte, 1), 1);
+
+  progress_delay = std::chrono::milliseconds(0);
+  // Keys typed before the box are not its answer; a key but Esc is none.
+  terminal_.add_keys({key::escape, ScriptedTerminal::pause, 'y', key::escape});
+  EXPECT_FALSE(lock_wait_notice("velotra.dta")(granted[0]));
+  const Screen& s = terminal_.shown;
+  EXPECT_EQ(s.text(13, 17, 46), "Waiting for another program using velotra.dta.");
+  EXPECT_EQ(s.text(14, 20, 39), "Hit ESC to give up; nothing is changed.");
+  EXPECT_EQ(s.cell(13, 17).fg, colour::red);
+  EXPECT_EQ(s.text(12, 11, 1), "\xDA");
+  EXPECT_EQ(s.text(15, 68, 1), "\xD9");
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+
+  // The lock had while the box is up: the box goes.
+  terminal_.add_keys({ScriptedTerminal::pause, 'y'});
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(::write(granted[1], "x", 1), 1);
+  });
+  EXPECT_TRUE(lock_wait_notice("rifle.dbr")(granted[0]));
+  other.join();
+  EXPECT_EQ(terminal_.keys_left(), 0u) << "the box was up and read the key";
+  for (int row = 12; row <= 16; ++row) EXPECT_EQ(con_.screen().text(row, 11, 60), std::string(60, ' ')) << row;
+  ::close(granted[0]);
+  ::close(granted[1]);
   progress_delay = delay;
 }
 

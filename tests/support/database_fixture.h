@@ -1,5 +1,9 @@
 // Database files for the tests: records named "Load 1", "Load 2", ...
 #pragma once
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "load/load_record.h"
@@ -37,6 +41,34 @@ inline std::string make_database(const std::string& name, int count, size_t extr
   bytes += std::string(extra, 'z');
   write_new_file(name, bytes);
   return bytes;
+}
+
+// Another program's lock on a file, as flock gives it to another open of
+// the file: held alone (LOCK_EX) or shared (LOCK_SH) until released.
+class HeldLock {
+ public:
+  HeldLock(const std::string& path, int operation) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    held_ = fd_ >= 0 && ::flock(fd_, operation | LOCK_NB) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool held() const { return held_; }
+  void release() { ::flock(fd_, LOCK_UN); }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+// True when nobody holds the file's lock: it can be had at once.
+inline bool lock_is_free(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) ::close(fd);
+  return free;
 }
 
 class DatabaseTest : public ScreenTest {
