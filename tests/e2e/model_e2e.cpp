@@ -30,12 +30,16 @@ void write_settings(const std::string& dir, const std::string& text) {
   std::ofstream(dir + "/velocitra.conf") << text;
 }
 
-// The table's header and rows as the command line gives them, and the
-// same on the screen from the given row.
+// The command line's table under a drag table: the model's line, then the
+// header and rows; the same on the screen, the model centred on the row
+// above the header.
 void expect_screen_table(TmuxSession& t, const std::vector<std::string>& table, int header_row) {
   t.capture();
-  for (size_t i = 0; i < table.size(); ++i)
-    EXPECT_EQ(t.line(header_row + static_cast<int>(i)), table[i]) << "screen row " << header_row + i;
+  ASSERT_FALSE(table.empty());
+  const std::string model = t.line(header_row - 1);
+  EXPECT_EQ(model.substr(std::min(model.find_first_not_of(' '), model.size())), table[0]);
+  for (size_t i = 1; i < table.size(); ++i)
+    EXPECT_EQ(t.line(header_row + static_cast<int>(i) - 1), table[i]) << "screen row " << header_row + i - 1;
 }
 
 const char* const g7_line = "G7 drag table · humidity 50 %";
@@ -104,7 +108,7 @@ TEST(ModelE2E, TheReferenceTrajectoriesHoldFromTheCommandLine) {
 TEST(ModelE2E, ModelG7StartsTheFullScreenWithItsRowsMarkedOnRowSix) {
   std::string dir = make_run_folder();
   auto table = lines_of(shell(dir, "--table --model g7"));
-  ASSERT_EQ(table.size(), 13u);
+  ASSERT_EQ(table.size(), 14u);
   ASSERT_EQ(table.back(), "status 0");
   table.pop_back();
 
