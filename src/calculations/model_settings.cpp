@@ -37,21 +37,22 @@ namespace {
 // Settings files are a few lines; anything larger is not one.
 constexpr size_t most_settings_bytes = 64 * 1024;
 
-std::string_view trimmed(std::string_view t) {
+std::string_view trimmed(std::string_view t) { return trimmed_setting(t); }
+std::string shown(std::string_view text) { return shown_setting(text); }
+
+}  // namespace
+
+std::string_view trimmed_setting(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   return t;
 }
 
-// A text from the file as a message shows it: control bytes as \xNN, and
-// no more than a line's worth.
-std::string shown(std::string_view text) {
+std::string shown_setting(std::string_view text) {
   constexpr size_t most = 40;
   std::string out = visible_controls(text.substr(0, most));
   return text.size() > most ? out + "..." : out;
 }
-
-}  // namespace
 
 const ExtraRule* find_extra(std::string_view name) {
   for (const ExtraRule& r : extra_rules)

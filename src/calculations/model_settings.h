@@ -39,6 +39,12 @@ std::optional<std::string> unpaired_extra(const ShotExtras& extras);
 // The first extra given, by name; nothing when none is.
 std::optional<std::string> first_extra(const ShotExtras& extras);
 
+// For the "name = value" lines of a settings file or a text load: the text
+// without blanks, tabs or CRs around it; and a text from the file as a
+// message shows it, control bytes as \xNN, no more than a line's worth.
+std::string_view trimmed_setting(std::string_view text);
+std::string shown_setting(std::string_view text);
+
 // The model a settings text gives, or a message naming the file, the line's
 // number and what is valid there.
 std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text, const std::string& file_name);

@@ -13,6 +13,7 @@
 #include "cli/model_choice.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
+#include "cli/text_load.h"
 #include "console/cp437.h"
 #include "load/conversions.h"
 #include "load/corrections.h"
@@ -349,6 +350,18 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   if (!options.load_file.empty() || !options.db_file.empty())
     if (auto f = outside_set_ranges(texts, load_source(options))) return failed(*f);
+  switch (options.output) {
+    case Output::print_load: return {0, load_text(texts), ""};
+    case Output::save:
+      if (auto f = save_load(options.save_file, texts)) return failed(*f);
+      return {};
+    case Output::add: {
+      auto added = add_load(options.db_file, texts, waiting_note(options.db_file));
+      if (auto* f = std::get_if<Failure>(&added)) return failed(*f);
+      return {0, std::to_string(std::get<long long>(added)) + "\n", ""};
+    }
+    default: break;
+  }
   const Load load = derived(texts);
 
   auto chosen_ranges = rows_ranges(options, load);

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "calculations/model_settings.h"
+#include "cli/text_load.h"
 #include "console/cp437.h"
 #include "data/database_file.h"
+#include "data/program_files.h"
 #include "load/conversions.h"
 #include "load/field_rules.h"
 #include "load/quantities.h"
@@ -42,35 +47,51 @@ std::variant<LoadTexts, Failure> startup_file(const std::string& file) {
   return unpack_load(*bytes);
 }
 
+// A text load is a few lines; anything larger is not one.
+constexpr size_t most_text_load_bytes = 64 * 1024;
+
+// The bytes of --load: one record of exactly 94 bytes, or a text load.
+// size: the whole file's where known.
+std::variant<LoadTexts, Failure> load_of_bytes(const std::string& bytes, const std::string& source, long long size,
+                                               bool metric) {
+  const std::string not_a_load = source + " is not a load file";
+  if (is_text_load(bytes)) {
+    if (bytes.size() > most_text_load_bytes)
+      return Failure{1, prefix + not_a_load + ": it holds more than " + std::to_string(most_text_load_bytes) +
+                            " bytes of text"};
+    auto text = parse_text_load(bytes, metric);
+    if (auto* why = std::get_if<std::string>(&text)) return Failure{1, prefix + source + ": " + *why};
+    return std::get<LoadTexts>(text);
+  }
+  if (bytes.size() == load_record_size) return unpack_load(bytes);
+  if (size < 0 && bytes.size() > load_record_size)
+    return Failure{1, prefix + not_a_load + ": it holds more than " + std::to_string(load_record_size) +
+                          " bytes, a load is " + std::to_string(load_record_size)};
+  return Failure{1, prefix + holds_bytes(not_a_load, size >= 0 ? static_cast<size_t>(size) : bytes.size())};
+}
+
 // --load -: one load and nothing more on standard input, which a script
 // redirects; a terminal would only wait for bytes nobody types.
-std::variant<LoadTexts, Failure> load_from_standard_input() {
+std::variant<LoadTexts, Failure> load_from_standard_input(bool metric) {
   if (::isatty(STDIN_FILENO))
     return Failure{1, prefix + "--load - reads a load from standard input, which is a terminal: redirect a file "
                                "(--load - < start.up)"};
   errno = 0;
-  auto bytes = read_standard_input(load_record_size + 1);
+  auto bytes = read_standard_input(most_text_load_bytes + 1);
   if (!bytes) return Failure{1, prefix + "cannot read standard input: " + std::strerror(errno ? errno : EIO)};
-  if (bytes->size() > load_record_size)
-    return Failure{1, prefix + "standard input is not a load file: it holds more than " +
-                          std::to_string(load_record_size) + " bytes, a load is " + std::to_string(load_record_size)};
-  if (bytes->size() < load_record_size)
-    return Failure{1, prefix + holds_bytes("standard input is not a load file", bytes->size())};
-  return unpack_load(*bytes);
+  return load_of_bytes(*bytes, "standard input", -1, metric);
 }
 
-// A file named by --load: exactly one load, or some other file.
-std::variant<LoadTexts, Failure> load_file(const std::string& file) {
-  if (file == "-") return load_from_standard_input();
+// A file named by --load: a record, a text load, or some other file. A
+// pipe (/dev/stdin, <(...)) is read to its end as standard input is.
+std::variant<LoadTexts, Failure> load_file(const std::string& file, bool metric) {
+  if (file == "-") return load_from_standard_input(metric);
   errno = 0;
-  auto bytes = read_part(file, 0, load_record_size + 1);
+  const std::string kind = not_plain_file(file);
+  const bool stream = kind == "a pipe" || kind == "a socket";
+  auto bytes = stream ? read_stream(file, most_text_load_bytes + 1) : read_part(file, 0, most_text_load_bytes + 1);
   if (!bytes) return unreadable("", file);
-  if (bytes->size() != load_record_size) {
-    long long size = file_size(file);
-    return Failure{1, prefix + holds_bytes(file + " is not a load file",
-                                           size >= 0 ? static_cast<size_t>(size) : bytes->size())};
-  }
-  return unpack_load(*bytes);
+  return load_of_bytes(*bytes, file, stream ? -1 : file_size(file), metric);
 }
 
 // The database as named, or as the database screens name it (a stem without
@@ -85,6 +106,8 @@ std::string database_path(const std::string& file) {
 }
 
 std::optional<Failure> readable_database(const std::string& path, const std::string& given) {
+  if (std::string kind = not_plain_file(path); !kind.empty())
+    return Failure{1, prefix + "the database " + given + " is " + kind + ": a database must be a file that can be locked"};
   errno = 0;
   if (!read_part(path, 0, 1)) return Failure{1, prefix + "cannot read the database " + given + ": " + reason_now(path)};
   remove_stray_temp_files_beside(path);
@@ -124,8 +147,8 @@ std::string holdings(const std::string& path) {
 }  // namespace
 
 std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockWait& wait) {
-  if (!options.load_file.empty()) return load_file(options.load_file);
-  if (!options.db_file.empty()) {
+  if (!options.load_file.empty()) return load_file(options.load_file, options.units == Units::metric);
+  if (!options.db_file.empty() && options.output != Output::add) {
     std::string path = database_path(options.db_file);
     if (auto failure = readable_database(path, options.db_file)) return *failure;
     auto lock = database_lock(path, options.db_file, wait);
@@ -142,7 +165,8 @@ std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockW
 std::string load_source(const Options& options) {
   if (options.load_file == "-") return "standard input";
   if (!options.load_file.empty()) return options.load_file;
-  if (!options.db_file.empty()) return "record " + std::to_string(*options.record) + " of " + options.db_file;
+  if (!options.db_file.empty() && options.record)
+    return "record " + std::to_string(*options.record) + " of " + options.db_file;
   return resolve_name(startup_file_name);
 }
 
@@ -202,53 +226,6 @@ std::variant<DatabaseListing, Failure> database_records(const std::string& file,
   return listing;
 }
 
-namespace {
-
-// A cartridge name: one code page 437 byte a character, as the record keeps it.
-std::optional<std::string> name_refusal(const FieldRule& rule, std::string_view value, std::string& stored) {
-  const std::string valid = std::string(rule.name) + " takes any text, at most " + std::to_string(rule.at_most) +
-                            " characters";
-  stored = cp437(value);
-  for (char c : stored)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character; " + valid;
-  if (utf8_from_cp437(stored) != value) return "a character that code page 437 lacks; " + valid;
-  if (stored.size() > static_cast<size_t>(rule.at_most)) return "too long; " + valid;
-  return std::nullopt;
-}
-
-// The number as typed, without its unit or a plus sign.
-std::string typed_number(std::string_view value) {
-  size_t first = value.find_first_not_of(" \t+");
-  if (first == std::string_view::npos) return "";
-  size_t end = value.find_first_not_of("-0123456789.", first);
-  return std::string(value.substr(first, end == std::string_view::npos ? end : end - first));
-}
-
-std::string field_list() {
-  std::string names;
-  for (const LoadField& f : load_fields) names += (names.empty() ? "" : ", ") + std::string(field_rule(f.text).name);
-  return names;
-}
-
-}  // namespace
-
-std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric) {
-  if (!rule.is_number()) {
-    std::string stored;
-    if (auto why = name_refusal(rule, value, stored)) return why;
-    texts.*rule.text = stored;
-    return std::nullopt;
-  }
-  auto number = command_line_value(rule, value, metric);
-  if (auto* why = std::get_if<std::string>(&number)) return *why;
-  // Kept as typed when that is the value, so that a record gets the user's
-  // own text; a converted or rounded value as its number.
-  double v = std::get<double>(number);
-  std::string typed = typed_number(value);
-  texts.*rule.text = real_number(typed) == v && !typed.empty() ? typed : number_text(v, 12);
-  return std::nullopt;
-}
-
 std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric) {
   auto refused = [&](const std::string& why) {
     return Failure{2, prefix + "--set " + std::string(assignment) + ": " + why};
@@ -257,7 +234,59 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, 
   if (eq == std::string_view::npos) return refused("give FIELD=VALUE, such as temperature=40");
   const FieldRule* rule = find_field_rule(assignment.substr(0, eq));
   if (!rule)
-    return refused("unknown field; the fields are " + field_list() + ", and with --model the extras " + extra_names());
+    return refused("unknown field; the fields are " + field_names() + ", and with --model the extras " + extra_names());
   if (auto why = set_field(texts, *rule, assignment.substr(eq + 1), metric)) return refused(*why);
   return std::nullopt;
+}
+
+namespace {
+
+bool named_start_up(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == startup_file_name;
+}
+
+bool ends_in_dta(const std::string& path) {
+  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".dta") == 0;
+}
+
+}  // namespace
+
+std::optional<Failure> save_load(const std::string& file, const LoadTexts& texts) {
+  const std::string refused = prefix + "--save " + file + ": ";
+  if (auto why = record_refusal(texts)) return Failure{1, refused + *why};
+  const std::string path = resolve_name(file);
+  if (is_program_file(path) && !named_start_up(path))
+    return Failure{1, refused + "a database or another of the program's files; --save writes load files only"};
+  if (std::string kind = not_plain_file(path); !kind.empty())
+    return Failure{1, refused + "it is " + kind + "; --save writes a load file"};
+  if (long long size = file_size(path); size >= 0 && size != static_cast<long long>(load_record_size))
+    return Failure{1, refused + "it holds " + std::to_string(size) + " bytes, not a load of " +
+                          std::to_string(load_record_size) + "; --save writes over a load file only"};
+  const LoadRecord record = pack_load(texts);
+  errno = 0;
+  if (!replace_file(path, std::string(record.data(), record.size())))
+    return Failure{1, refused + "cannot write it: " + std::strerror(errno ? errno : EIO)};
+  return std::nullopt;
+}
+
+std::variant<long long, Failure> add_load(const std::string& database, const LoadTexts& texts, const LockWait& wait) {
+  const std::string refused = prefix + "--add to " + database + ": ";
+  if (auto why = record_refusal(texts)) return Failure{1, refused + *why};
+  std::string path = database_path(database);
+  // A new database is named as the database screens name one.
+  if (!file_exists(path) && database.find('.', database.rfind('/') + 1) == std::string::npos)
+    path = resolve_name(database + ".dta");
+  if (std::string kind = not_plain_file(path); !kind.empty())
+    return Failure{1, refused + "it is " + kind + ": a database must be a file that can be locked"};
+  const long long size = file_size(path);
+  if (!ends_in_dta(path) && (is_program_file(path) || size % static_cast<long long>(database_record_size) != 0))
+    return Failure{1, refused + "not a database (a .dta file of " + std::to_string(database_record_size) +
+                          "-byte records); --add never writes another file"};
+  std::string reason;
+  long long position = 0;
+  if (!append_load(path, texts, &reason, {}, wait, &position))
+    return Failure{1, refused + "cannot add the load: " + (reason.empty() ? "the wait for its lock was given up" : reason)};
+  return position;
 }

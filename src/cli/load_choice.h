@@ -1,5 +1,6 @@
-// The load the command line works on: start.up, another file in its format,
-// or a database record, with the changes of --set. Nothing is ever written.
+// The load the command line works on: start.up, another file in its format
+// or a text load, or a database record, with the changes of --set; and the
+// only places where it writes one, --save and --add.
 #pragma once
 #include <optional>
 #include <string>
@@ -26,9 +27,6 @@ std::string load_source(const Options& options);
 // A failure naming the first field whose text the load cannot be computed
 // from; nothing when it can be.
 std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& source);
-// Sets one field from a value as the command line gives it (a number with an
-// optional unit, or the cartridge name); why it is refused otherwise.
-std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric);
 // A failure naming the first number field of a load from --load or --db
 // whose value --set would refuse as out of range; nothing when every value
 // is within. The table step, which only chooses the rows, and the wind's
@@ -46,3 +44,13 @@ struct DatabaseListing {
   std::string note;
 };
 std::variant<DatabaseListing, Failure> database_records(const std::string& file, const LockWait& wait = {});
+
+// --save FILE: the texts as a record in FILE, replaced safely (a temporary
+// file renamed over it, the folder flushed). Refused when a text does not
+// fit its slot, and for any file but a load or a new name: never a
+// database or another of the program's files.
+std::optional<Failure> save_load(const std::string& file, const LoadTexts& texts);
+// --db FILE --add: the texts appended to the database under its lock, as
+// the browser adds; the new record's number. A new database is made.
+std::variant<long long, Failure> add_load(const std::string& database, const LoadTexts& texts,
+                                          const LockWait& wait = {});

@@ -31,6 +31,9 @@ enum Code {
   model,
   units,
   ranges,
+  print_load,
+  save,
+  add,
 };
 
 const option long_options[] = {
@@ -54,6 +57,9 @@ const option long_options[] = {
     {"model", required_argument, nullptr, model},
     {"units", required_argument, nullptr, units},
     {"ranges", required_argument, nullptr, ranges},
+    {"print-load", no_argument, nullptr, print_load},
+    {"save", required_argument, nullptr, save},
+    {"add", no_argument, nullptr, add},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -91,6 +97,9 @@ const char* output_name(Output o) {
     case Output::json: return "--json";
     case Output::card: return "--card";
     case Output::list: return "--list";
+    case Output::print_load: return "--print-load";
+    case Output::save: return "--save";
+    case Output::add: return "--add";
     case Output::none: break;
   }
   return "";
@@ -161,7 +170,8 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   auto choose = [&o](Output wanted) -> std::optional<std::string> {
     if (o.output != Output::none && o.output != wanted)
       return prefix + output_name(o.output) + " and " + output_name(wanted) +
-             " cannot be combined: choose one of --table, --csv, --json, --card and --list";
+             " cannot be combined: choose one of --table, --csv, --json, --card, --list, --print-load, --save and "
+             "--add";
     o.output = wanted;
     return std::nullopt;
   };
@@ -176,7 +186,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
     std::optional<std::string> error;
     std::string_view arg = optarg ? optarg : "";
     // An empty name would quietly leave the load at start.up.
-    if ((c == list || c == load || c == db) && arg.empty())
+    if ((c == list || c == load || c == db || c == save) && arg.empty())
       return prefix + "--" + long_options[index].name + " needs a file name" + see_help;
     switch (c) {
       case help: o.help = true; break;
@@ -190,6 +200,12 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         o.list_file = arg;
         break;
       case load: o.load_file = arg; break;
+      case print_load: error = choose(Output::print_load); break;
+      case save:
+        error = choose(Output::save);
+        o.save_file = arg;
+        break;
+      case add: error = choose(Output::add); break;
       case db: o.db_file = arg; break;
       case record:
         if (auto n = whole_within(arg, 1, 1'000'000'000'000)) o.record = *n;
@@ -253,14 +269,22 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
 
   if (o.output == Output::none)
     return prefix + "nothing to print: give --table, --csv, --json, --card or --list FILE" + see_help;
-  if (!o.load_file.empty() && !o.db_file.empty()) return prefix + "--load and --db cannot be combined: choose one load";
-  if (!o.db_file.empty() && !o.record) return prefix + "--db needs --record N, the record's number in the database";
+  const bool adds = o.output == Output::add;
+  if (adds && o.db_file.empty()) return prefix + "--add needs --db FILE, the database to add the load to";
+  if (adds && o.record) return prefix + "--add takes the load from start.up or --load, not from --record";
+  if (!adds && !o.load_file.empty() && !o.db_file.empty())
+    return prefix + "--load and --db cannot be combined: choose one load";
+  if (!adds && !o.db_file.empty() && !o.record)
+    return prefix + "--db needs --record N, the record's number in the database";
   if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
   if (o.output == Output::list && (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to ||
                                    o.from || o.model || o.ranges || o.units != Units::imperial))
     return prefix +
            "--list prints a database as it is: --load, --db, --set, --from, --step, --to, --ranges, --units and "
            "--model do not apply";
+  const bool writes_load = o.output == Output::print_load || o.output == Output::save || adds;
+  if (writes_load && (o.step || o.to || o.from || o.ranges))
+    return prefix + output_name(o.output) + " gives the load, not rows: --from, --step, --to and --ranges do not apply";
   if (o.ranges && (o.step || o.to || o.from))
     return prefix + "--ranges and " + (o.step ? "--step" : o.to ? "--to" : "--from") +
            " cannot be combined: --ranges gives every range";

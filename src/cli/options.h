@@ -7,7 +7,8 @@
 #include <variant>
 #include <vector>
 
-enum class Output { none, table, csv, json, card, list };
+// print_load, save and add do something with the load itself.
+enum class Output { none, table, csv, json, card, list, print_load, save, add };
 // The units of the rows: yards, ft/s, ft-lb, inches; or metres, m/s, joules,
 // centimetres. The load's own texts are imperial either way.
 enum class Units { imperial, metric };
@@ -28,6 +29,7 @@ struct Options {
   std::string db_file;
   std::optional<long long> record;
   std::string list_file;
+  std::string save_file;
   std::vector<std::string> sets;  // FIELD=VALUE, checked when applied
   Units units = Units::imperial;
   // In the units above.

@@ -159,9 +159,9 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
 }
 
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason,
-                 const Progress& progress, const LockWait& wait) {
+                 const Progress& progress, const LockWait& wait, long long* position) {
   errno = 0;
-  if (append_record(file_name, database_record_bytes(texts), progress, wait)) return true;
+  if (append_record(file_name, database_record_bytes(texts), progress, wait, position)) return true;
   if (reason) *reason = errno == ECANCELED ? std::string() : reason_of(errno);
   return false;
 }

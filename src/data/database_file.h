@@ -70,9 +70,10 @@ ShownRecord read_shown_record(const std::string& file_name, long long position, 
 // Appends the texts as a new record at the end of the file (created when
 // needed); an incomplete record at the end is dropped first. Whole record or
 // nothing. On failure the system's reason is given; none when wait gave up
-// waiting for another program's lock (LockedFile).
+// waiting for another program's lock (LockedFile). position: the new
+// record's number, counted from 1.
 bool append_load(const std::string& file_name, const LoadTexts& texts, std::string* reason = nullptr,
-                 const Progress& progress = {}, const LockWait& wait = {});
+                 const Progress& progress = {}, const LockWait& wait = {}, long long* position = nullptr);
 
 struct RemovalResult {
   // changed: the file is no longer what the page shown was read from;

@@ -220,17 +220,40 @@ std::optional<std::string> read_part(const std::string& path, long long offset, 
   return bytes;
 }
 
-std::optional<std::string> read_standard_input(size_t length) {
+namespace {
+
+std::optional<std::string> read_until_end(int fd, size_t length) {
   std::string bytes(length, '\0');
   size_t done = 0;
   while (done < length) {
-    ssize_t n = ::read(STDIN_FILENO, bytes.data() + done, length - done);
+    ssize_t n = ::read(fd, bytes.data() + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> read_standard_input(size_t length) { return read_until_end(STDIN_FILENO, length); }
+
+std::optional<std::string> read_stream(const std::string& path, size_t length) {
+  // Opened as cat opens it: a FIFO waits for its writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    close_quietly(fd);
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  auto bytes = read_until_end(fd, length);
+  int error = errno;
+  close_quietly(fd);
+  errno = error;
   return bytes;
 }
 
@@ -616,13 +639,14 @@ bool rewrite_with_record(const LockedFile& file, const std::string& path, const 
 }  // namespace
 
 bool append_record(const std::string& name, const std::string& record, const Progress& progress,
-                   const LockWait& wait) {
+                   const LockWait& wait, long long* position) {
   auto target = followed_path(name);
   if (!target) return false;
   const std::string& path = *target;
   auto file = LockedFile::open(path, LockedFile::Use::append, wait);
   if (!file || !may_change(path, file->status())) return false;
   auto record_size = static_cast<long long>(record.size());
+  if (position && record_size > 0) *position = file->status().st_size / record_size + 1;
   if (record_size == 0 || file->status().st_size % record_size == 0) {
     off_t old_size = file->status().st_size;
     if (write_all(file->fd(), record.data(), record.size()) && ::fsync(file->fd()) == 0) return true;

@@ -33,6 +33,11 @@ std::optional<std::string> read_part(const std::string& path, long long offset, 
 // Up to length bytes of standard input, read until its end; nothing on a
 // read error (errno set).
 std::optional<std::string> read_standard_input(size_t length);
+// Up to length bytes of a pipe, FIFO or socket (/dev/stdin on a pipe, the
+// /dev/fd/63 of <(...)), read until its end; a FIFO is waited on until its
+// writer comes, as cat waits. Nothing when it is something else (EINVAL) or
+// cannot be read, errno set.
+std::optional<std::string> read_stream(const std::string& path, size_t length);
 // Size in bytes, or -1 when the file does not exist.
 long long file_size(const std::string& path);
 bool file_exists(const std::string& path);
@@ -185,8 +190,9 @@ bool append_to_file(const std::string& path, const std::string& bytes);
 // of step with all the others: it is rewritten safely with its whole records
 // and the new one, progress told. A file without write bits is refused.
 // While another program holds the lock, wait is called as LockedFile says.
+// position: the new record's, counted from 1, as the lock saw the file.
 bool append_record(const std::string& path, const std::string& record, const Progress& progress = {},
-                   const LockWait& wait = {});
+                   const LockWait& wait = {}, long long* position = nullptr);
 // Writes bytes to a new file (created or truncated), flushed; false on failure.
 bool write_new_file(const std::string& path, const std::string& bytes);
 // Writes bytes to a file that does not exist yet, flushed; never over an

@@ -269,3 +269,38 @@ TEST(CommandLineE2E, ALoadOnStandardInputMetricRowsAndRangesOfOnesOwn) {
       << t.capture();
   std::filesystem::remove_all(dir);
 }
+
+TEST(CommandLineE2E, AScriptKeepsItsLoadsAsTextAndReadsThemThroughPipes) {
+  std::string dir = make_run_folder();
+  const std::string velocitra = std::string("cd '") + dir + "' && timeout 10 " + VELOCITRA_BINARY;
+  // A metric user's load, written as text, read back through <(...), a pipe
+  // on /dev/stdin and a FIFO, saved as a record and added to a database.
+  ShellRun printed = run_in(dir, "--print-load --units metric --set muzzle_velocity=792.48 --set zero_range=91.44");
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  write_bytes(dir + "/metric.load", printed.out);
+  ShellRun csv = run_in(dir, "--csv --load metric.load");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(run_command("bash -c \"" + velocitra + " --csv --load <(cat metric.load)\""), csv.out);
+  EXPECT_EQ(run_command("cat '" + dir + "/metric.load' | (" + velocitra + " --csv --load /dev/stdin)"), csv.out);
+  EXPECT_EQ(run_command(velocitra + " --csv --load - < metric.load"), csv.out);
+  EXPECT_EQ(run_command(std::string("cd '") + dir + "' && mkfifo load.fifo && (cat metric.load > load.fifo &) && " +
+                        "timeout 10 " + VELOCITRA_BINARY + " --csv --load load.fifo"),
+            csv.out);
+
+  ShellRun too_fine = run_in(dir, "--save start.up --units metric --load metric.load --set temperature=12");
+  EXPECT_EQ(too_fine.status, 1);
+  EXPECT_NE(too_fine.err.find("temperature 53.6 does not fit its slot of 3 characters in the load record; the "
+                              "nearest that fits is 54"),
+            std::string::npos)
+      << too_fine.err;
+  EXPECT_EQ(run_in(dir, "--save start.up --load metric.load").status, 0);
+  EXPECT_EQ(run_in(dir, "--csv").out, csv.out);
+  EXPECT_EQ(run_in(dir, "--db velotra.dta --add").out, "1\n");
+  EXPECT_EQ(run_in(dir, "--csv --db velotra.dta --record 1").out, csv.out);
+
+  // A database must be a file that can be locked: never a pipe.
+  std::string piped = run_command("bash -c \"" + velocitra + " --list <(cat velotra.dta) 2>&1; echo status \\$?\"");
+  EXPECT_NE(piped.find("status 1"), std::string::npos) << piped;
+  EXPECT_NE(piped.find("is a pipe: a database must be a file that can be locked"), std::string::npos) << piped;
+  std::filesystem::remove_all(dir);
+}
