@@ -17,7 +17,6 @@ namespace {
 // Every correction at work, and the example load beside it.
 void both_loads() {
   make_current(mountain_load());
-  set_zero_drop();
   make_comparison(example_load());
 }
 

@@ -22,7 +22,7 @@
 
 #include "calculations/point_blank_search.h"
 #include "console/console.h"
-#include "load/conversions.h"
+#include "load/corrections.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "load/units.h"
@@ -37,39 +37,44 @@ using Table = std::array<TableRow, 11>;
 
 // The table as the main screen computes it (draw_table_rows).
 Table program_table() {
-  set_zero_drop();
   Table rows{};
   size_t n = 0;
-  Trajectory trajectory(current_load);
+  Trajectory trajectory(shot_of(current_load));
   for (double x : table_ranges(current_load.step_yards)) rows.at(n++) = trajectory.row(x);
   return rows;
 }
 
 // The program's table arithmetic, operation for operation, with everything
 // that does not depend on the range taken out of the loop.
-Table floor_table() {
-  const Load& load = current_load;
-  const double v = load.corrected_velocity;
-  double k = units::drag_fast / load.corrected_bc;
+// The shot is made once; its corrections are part of the table.
+Table floor_table(const Shot& s) {
+  const double wind_along = s.wind_speed * units::fps_per_mph * std::cos(s.wind_angle / units::degrees_per_radian);
+  const double c = whole_muzzle_velocity(s) - 1000;
+  const double rate = c >= 1000 ? 5 * std::trunc(c / 500) + 5 : 5 * std::trunc(c / 1000);
+  const double v = s.muzzle_velocity - rate * (s.table_barrel_length - s.barrel_length) - wind_along;
+  const AltitudeRow air = standard_air(s.altitude);
+  const double bc = s.ballistic_coefficient * air.factor * (1 + (s.temperature - air.temperature) / (air.temperature + 459.4)) *
+                    (1 - (s.pressure - air.pressure) / air.pressure);
+  double k = units::drag_fast / bc;
   if (!(v > units::drag_threshold_fps)) k = k * 1.097112861;
-  const double cos_theta = std::cos(real_number(load.elevation_angle) / units::hill_degrees_per_radian);
-  const double wind = std::sin(load.wind_angle_deg / units::degrees_per_radian) * (load.wind_speed_mph * 17.6);
-  const double sight = load.sight_height_in;
-  const double zero = load.zero_range_yd;
+  const double cos_theta = std::cos(s.elevation_angle / units::hill_degrees_per_radian);
+  const double wind = std::sin(s.wind_angle / units::degrees_per_radian) * (s.wind_speed * 17.6);
+  const double sight = s.sight_height;
+  const double zero = s.zero_range;
 
-  const double vw = v + load.wind_component_fps;
+  const double vw = v + wind_along;
   const double ez = std::exp(3 * k * zero);
   const double tz = (ez - 1) / (k * vw);
   const double zero_drop = -(1 + 2 * std::sqrt(vw / ez / vw)) * units::drop_factor * tz * tz;
 
   Table rows{};
   for (int i = 0; i <= 10; ++i) {
-    const double x = i * static_cast<double>(load.step_yards);
+    const double x = i * s.step_distance;
     TableRow& r = rows[static_cast<size_t>(i)];
     r.range = x;
     const double e = std::exp(3 * k * x);
     r.velocity = v / e;
-    r.energy = r.velocity * r.velocity * load.bullet_weight_gr / units::grains_per_pound / units::gravity / 2;
+    r.energy = r.velocity * r.velocity * s.bullet_weight / units::grains_per_pound / units::gravity / 2;
     r.time = (e - 1) / (k * v);
     r.drop = -(1 + 2 * std::sqrt(r.velocity / v)) * units::drop_factor * r.time * r.time;
     r.path = r.drop * cos_theta - sight + (sight - zero_drop) * x / zero;
@@ -89,7 +94,8 @@ BENCHMARK(table)->Apply(with_fastest);
 
 void table_floor(benchmark::State& state) {
   make_current(mountain_load());
-  for (auto _ : state) benchmark::DoNotOptimize(floor_table());
+  const Shot shot = shot_of(current_load);
+  for (auto _ : state) benchmark::DoNotOptimize(floor_table(shot));
 }
 BENCHMARK(table_floor)->Apply(with_fastest);
 
@@ -147,7 +153,7 @@ int main(int argc, char** argv) {
   // A floor that computes something else would measure nothing.
   for (const LoadTexts& load : {example_load(), mountain_load()}) {
     make_current(load);
-    if (!same_bits(program_table(), floor_table())) {
+    if (!same_bits(program_table(), floor_table(shot_of(current_load)))) {
       std::fprintf(stderr, "velocitra_bench: the floor's table differs from the program's for %s\n",
                    load.cartridge_name.c_str());
       return 1;

@@ -8,9 +8,9 @@
 #include "load/format_text.h"
 #include "load/units.h"
 
-double lead_feet(double range_yd, int speed_mph, long entered_velocity, double corrected_velocity,
+double lead_feet(double range_yd, int speed_mph, double entered_velocity, double corrected_velocity,
                  double corrected_bc) {
-  double c = static_cast<double>(entered_velocity) > units::drag_threshold_fps ? units::drag_fast : units::drag_slow;
+  double c = entered_velocity > units::drag_threshold_fps ? units::drag_fast : units::drag_slow;
   double k = c / corrected_bc;
   double t = (std::exp(3 * k * range_yd) - 1) / (k * corrected_velocity);
   return t * speed_mph * units::fps_per_mph;
@@ -34,7 +34,9 @@ std::string lead_line(double lead_ft, int range_yd) {
 
 std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   std::string lines;
-  long entered = whole_number(load.muzzle_velocity);
+  const Shot shot = shot_of(load);
+  const Trajectory closed_form(shot);
+  double entered = whole_muzzle_velocity(shot);
   std::vector<double> ranges;
   for (int range = 50; range <= 500; range += 50) ranges.push_back(range);
   // A drag table gives the times of its own rows, or says why it has none.
@@ -48,7 +50,8 @@ std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
       lines += why();
       continue;
     }
-    double lead = rows.empty() ? lead_feet(range, speed_mph, entered, load.corrected_velocity, load.corrected_bc)
+    double lead = rows.empty() ? lead_feet(range, speed_mph, entered, closed_form.corrected_velocity(),
+                                                       closed_form.corrected_bc())
                                : rows[i].time * speed_mph * units::fps_per_mph;
     lines += lead_line(lead, range) + line_end;
   }

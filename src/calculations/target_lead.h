@@ -8,7 +8,7 @@
 // Feet the target covers while the bullet flies range_yd yards. The drag
 // coefficient goes by the muzzle velocity as entered (above 2600 ft/s:
 // 0.0001143, else 0.0001254), the flight by the corrected values.
-double lead_feet(double range_yd, int speed_mph, long entered_velocity, double corrected_velocity,
+double lead_feet(double range_yd, int speed_mph, double entered_velocity, double corrected_velocity,
                  double corrected_bc);
 // "  Lead target   1' 4\"   at  100  yards  ": whole feet and inches, the
 // filler keeping the columns; "---" for a lead that cannot be computed or

@@ -92,7 +92,7 @@ std::string extras_line(const TrajectoryModel& model) {
 
 std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {
   if (model_in_force.drag) return point_mass_rows(load, *model_in_force.drag, model_in_force.extras, ranges);
-  Trajectory trajectory(load);
+  Trajectory trajectory(shot_of(load));
   std::vector<TableRow> rows;
   rows.reserve(ranges.size());
   for (double x : ranges) rows.push_back(trajectory.row(x));
@@ -133,20 +133,20 @@ PointMassAnswer model_zeroing_rows(const Load& load, const std::vector<double>& 
 }
 
 double model_muzzle_velocity(const Load& load) {
-  return model_in_force.drag ? model_row(load, 0).velocity : load.corrected_velocity;
+  return model_in_force.drag ? model_row(load, 0).velocity : Trajectory(shot_of(load)).corrected_velocity();
 }
 
-double model_bc(const Load& load) { return model_in_force.drag ? load.bc_value : load.corrected_bc; }
+double model_bc(const Load& load) {
+  return model_in_force.drag ? load.bc_value : Trajectory(shot_of(load)).corrected_bc();
+}
 
 double model_drop_at(const Load& load, double range) {
   if (model_in_force.drag) return model_row(load, range).drop;
-  Load zeroed_there = load;
-  zeroed_there.zero_range_yd = range;
-  return zero_drop_of(zeroed_there);
+  return Trajectory(shot_of(load)).zero_drop_at(range);
 }
 
 TrajectoryCurve::TrajectoryCurve(const Load& load, double through) : load_(load) {
-  if (!model_in_force.drag) closed_form_.emplace(load);
+  if (!model_in_force.drag) closed_form_.emplace(shot_of(load));
   else make_grid(through);
 }
 

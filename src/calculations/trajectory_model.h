@@ -45,8 +45,7 @@ std::string model_line(const TrajectoryModel& model);
 std::string extras_line(const TrajectoryModel& model);
 
 // The load's rows at the ranges by the model in force, each in the order
-// given. The closed-form model takes the load's zero_drop as derive_load or
-// set_zero_drop left it; the solver makes its own zero. A range the bullet
+// given. Each model makes its own zero. A range the bullet
 // does not reach has NaN figures.
 std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges);
 TableRow model_row(const Load& load, double range);

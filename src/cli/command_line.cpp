@@ -134,12 +134,11 @@ CommandResult failed(const Failure& f) { return {f.status, "", f.message + "\n"}
 
 CommandResult usage_error(const std::string& message) { return {2, "", message + "\n"}; }
 
-// The texts as a load with its numbers and working values.
+// The texts as a load with its numbers.
 Load derived(const LoadTexts& texts) {
   Load load;
   static_cast<LoadTexts&>(load) = texts;
   parse_load(load);
-  derive_load(load);
   return load;
 }
 

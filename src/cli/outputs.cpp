@@ -242,7 +242,7 @@ std::string json_output(const Load& load, const RowRanges& ranges) {
                "\": " + json_number(converted(*v, m, metric ? m.metric_unit : m.unit));
     }
   out += given + "},\n";
-  const double zero_drop = model_in_force.drag ? model_drop_at(load, load.zero_range_yd) : load.zero_drop;
+  const double zero_drop = model_drop_at(load, load.zero_range_yd);
   const double velocity_unit = metric ? units::metres_per_foot : 1, height_unit = metric ? units::centimetres_per_inch : 1;
   out += "  \"corrected_velocity\": " + json_number(model_muzzle_velocity(load) * velocity_unit) + ",\n";
   out += "  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
@@ -293,8 +293,8 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
                      fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name + zero_and_sight);
     if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   } else {
-    out += card_line("Corrected: MV " + fixed_text(l.corrected_velocity * velocity_unit, 0) + " " + velocity_name +
-                     ", BC " + fixed_text(l.corrected_bc, 3) + zero_and_sight);
+    out += card_line("Corrected: MV " + fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name +
+                     ", BC " + fixed_text(model_bc(l), 3) + zero_and_sight);
   }
   out += card_line("Alt " + figure(&LoadTexts::altitude, 0) + " " + unit_of("ft", "m") + "  " +
                    figure(&LoadTexts::temperature, 1) + unit_of("°F", "°C") + "  Station pressure " +

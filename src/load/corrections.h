@@ -1,10 +1,11 @@
-// The working values of a load: muzzle velocity corrected for the barrel and
-// the wind along the line of fire, ballistic coefficient corrected for the air.
+// The closed form's working values of a shot: muzzle velocity corrected for
+// the barrel and the wind along the line of fire, ballistic coefficient
+// corrected for the air.
 #pragma once
 #include <array>
 #include <string_view>
 
-#include "load/load_record.h"
+#include "load/shot.h"
 
 struct AltitudeRow {
   int altitude;        // feet
@@ -34,19 +35,24 @@ inline constexpr AltitudeTable altitude_table = {{
     {15000, 5.5, 1.606, 18.58},
 }};
 
-// Standard temperature, pressure and factor for an altitude, interpolated in
-// its band. From 15000 ft up the 15000 ft row holds; below -999 ft the first
-// two rows are extended downwards.
-AltitudeRow standard_air(int altitude_band, std::string_view altitude_text);
-// The ballistic coefficient corrected for the load's altitude, temperature and
-// pressure.
-double air_corrected_bc(const Load& load);
+// Standard temperature, pressure and factor for an altitude in feet,
+// interpolated in its band of a thousand feet (rounded toward zero). From
+// 15000 ft up the 15000 ft row holds; below -999 ft the first two rows are
+// extended downwards.
+AltitudeRow standard_air(double altitude);
+// The ballistic coefficient corrected for the shot's altitude, temperature
+// and pressure; NaN when it cannot be.
+double air_corrected_bc(const Shot& shot);
 
 // Feet per second to take off the muzzle velocity for a barrel shorter than
-// the loading manual's (negative for a longer one).
+// the loading manual's (negative for a longer one), by the band of the
+// velocity's whole number.
+double barrel_correction(const Shot& shot);
+// The same for a velocity text, as the stored load gives it.
 int barrel_correction(std::string_view muzzle_velocity_text, int barrel_in, int table_barrel_in);
-// The load's working values: wind component, corrected velocity, corrected
-// ballistic coefficient and the drop at its zero range.
-void derive_load(Load& load);
-// The corrected ballistic coefficient alone, after its inputs changed.
-void correct_bc(Load& load);
+// The wind's component along the line of fire, feet per second (a wind from
+// the target is positive).
+double wind_component(const Shot& shot);
+// The closed form's muzzle velocity: after the barrel correction and the
+// wind along the line of fire.
+double corrected_velocity(const Shot& shot);

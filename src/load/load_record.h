@@ -55,9 +55,10 @@ inline constexpr std::array<LoadField, 16> load_fields = {{
     {&LoadTexts::zero_range, 90, 4},
 }};
 
-// A load as the program works on it: the texts, the numbers made from them
-// (parse_load), and the working values derived from those (derive_load).
-// The current load and the comparison load are both of this type.
+// A load as the editors work on it: the texts and the numbers made from them
+// (parse_load), or set by a calculator more finely than its text shows. The
+// models compute from the shot made of both (shot_of). The current load and
+// the comparison load are both of this type.
 struct Load : LoadTexts {
   int altitude_band = 0;
   double temperature_f = 0;
@@ -73,11 +74,6 @@ struct Load : LoadTexts {
   double bullet_diameter_in = 0;
   int barrel_length_in = 0;
   int table_barrel_length_in = 0;
-
-  double wind_component_fps = 0;  // along the line of fire
-  double corrected_velocity = 0;
-  double corrected_bc = 0;
-  double zero_drop = 0;  // at the zero range
 };
 
 extern Load current_load;

@@ -3,20 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "load/conversions.h"
+#include "load/corrections.h"
 #include "load/units.h"
-
-int second_load_active = 0;
 
 namespace {
 constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 
-double elevation_radians(const Load& load) {
-  return real_number(load.elevation_angle) / units::hill_degrees_per_radian;
-}
-
-// The pieces shared by the per-range functions and Trajectory, so that both
-// do exactly the same arithmetic.
 double velocity_from(double muzzle_velocity, double growth) {
   if (growth == 0) return not_computed;
   return muzzle_velocity / growth;
@@ -40,6 +32,8 @@ double drift_factor_of(double wind_speed, double wind_angle) {
 // The drag constant's factor over a range: e^(3 k x), yards to feet.
 double growth_of(double k, double range) { return std::exp(3 * k * range); }
 
+// The zero is made without the wind along the line of fire, with the drag
+// constant of the velocity that has it.
 double zero_drop_with(double k, double velocity, double wind_component, double zero_range) {
   double v = velocity + wind_component;
   double growth = growth_of(k, zero_range);
@@ -49,27 +43,11 @@ double zero_drop_with(double k, double velocity, double wind_component, double z
 }
 }  // namespace
 
-const Load& active_load() { return second_load_active ? comparison_load : current_load; }
-
 double drag_constant_of(double corrected_velocity, double corrected_bc) {
   if (corrected_bc == 0) return not_computed;
   double k = units::drag_fast / corrected_bc;
   if (!(corrected_velocity > units::drag_threshold_fps)) k = k * 1.097112861;
   return k;
-}
-
-double drag_constant() {
-  const Load& load = active_load();
-  return drag_constant_of(load.corrected_velocity, load.corrected_bc);
-}
-
-double velocity_at(double muzzle_velocity, double range) {
-  return velocity_from(muzzle_velocity, growth_of(drag_constant(), range));
-}
-
-double time_of_flight(double muzzle_velocity, double range) {
-  double k = drag_constant();
-  return time_from(k, muzzle_velocity, growth_of(k, range));
 }
 
 double energy_at(double velocity, double weight) {
@@ -81,27 +59,18 @@ double drop_at(double time, double muzzle_velocity, double velocity) {
   return -(1 + 2 * std::sqrt(velocity / muzzle_velocity)) * units::drop_factor * time * time;
 }
 
-double path_at(double drop, double sight_height, double range, double zero_range, double zero_drop) {
-  return path_from(drop, std::cos(elevation_radians(active_load())), sight_height, range, zero_range, zero_drop);
-}
-
-double zero_drop_for(double velocity, double zero_range) {
-  return zero_drop_with(drag_constant(), velocity, active_load().wind_component_fps, zero_range);
-}
-
-double wind_drift(double muzzle_velocity, double range, double time, double wind_speed, double wind_angle) {
-  return drift_from(drift_factor_of(wind_speed, wind_angle), muzzle_velocity, range, time);
-}
-
-Trajectory::Trajectory(const Load& load)
-    : velocity_(load.corrected_velocity),
-      k_(drag_constant_of(load.corrected_velocity, load.corrected_bc)),
-      weight_(load.bullet_weight_gr),
-      sight_height_(load.sight_height_in),
-      zero_range_(load.zero_range_yd),
-      zero_drop_(load.zero_drop),
-      cos_elevation_(std::cos(elevation_radians(load))),
-      drift_factor_(drift_factor_of(load.wind_speed_mph, load.wind_angle_deg)) {}
+Trajectory::Trajectory(const Shot& shot)
+    : velocity_(::corrected_velocity(shot)),
+      bc_(air_corrected_bc(shot)),
+      wind_component_(::wind_component(shot)),
+      k_(drag_constant_of(velocity_, bc_)),
+      weight_(shot.bullet_weight),
+      sight_height_(shot.sight_height),
+      zero_range_(shot.zero_range),
+      zero_drop_(zero_drop_with(k_, velocity_, wind_component_, zero_range_)),
+      // The hill angle has always been converted with the coarser divisor.
+      cos_elevation_(std::cos(shot.elevation_angle / units::hill_degrees_per_radian)),
+      drift_factor_(drift_factor_of(shot.wind_speed, shot.wind_angle)) {}
 
 TableRow Trajectory::row(double range) const {
   TableRow row{};
@@ -116,12 +85,10 @@ TableRow Trajectory::row(double range) const {
   return row;
 }
 
+double Trajectory::zero_drop_at(double range) const { return zero_drop_with(k_, velocity_, wind_component_, range); }
 
-TableRow table_row(double range) { return Trajectory(current_load).row(range); }
+double Trajectory::velocity_at(double range) const { return velocity_from(velocity_, growth_of(k_, range)); }
 
-double zero_drop_of(const Load& load) {
-  return zero_drop_with(drag_constant_of(load.corrected_velocity, load.corrected_bc), load.corrected_velocity,
-                        load.wind_component_fps, load.zero_range_yd);
+double Trajectory::path_at(double drop, double range) const {
+  return path_from(drop, cos_elevation_, sight_height_, range, zero_range_, zero_drop_);
 }
-
-void set_zero_drop() { current_load.zero_drop = zero_drop_of(current_load); }

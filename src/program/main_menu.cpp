@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <string>
 
-#include "load/corrections.h"
 #include "load/load_record.h"
 #include "screens/parameters.h"
 #include "screens/table_output.h"
@@ -53,21 +52,21 @@ bool run_menu_key(int k) {
   }
   if (key::is_extended(k)) return false;
   switch (std::toupper(k)) {
-    case 'E': edit_environment(); derive_load(current_load); return true;
-    case 'L': edit_load(); derive_load(current_load); return true;
+    case 'E': edit_environment(); return true;
+    case 'L': edit_load(); return true;
     case 'P': show_parameters(); return true;
     case 'R': print_table(); return true;
     case 'F': write_table_file(); return true;
     case 'O': recoil_screen(); return true;
-    case 'D': database_browser(); derive_load(current_load); flush_keys(); return true;
+    case 'D': database_browser(); flush_keys(); return true;
     case 'U': group_calculator(); console().background(colour::blue); return true;
     case 'H': charge_calculator(); return true;
     case 'Z': zero_change_calculator(); return true;
     case 'B': point_blank_calculator(); return true;
-    case 'C': bc_calculator(); correct_bc(current_load); return true;
+    case 'C': bc_calculator(); return true;
     case 'G': show_graph(); return true;
     case 'A': target_lead_screen(); return true;
-    case 'M': second_load_active = 1; compare_loads(); return true;
+    case 'M': compare_loads(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'Q': quit_from_menu();
@@ -110,11 +109,9 @@ void run_program(int argc, char** argv) {
   if (option == "-d" || option == "-p") {
     load_startup();
     parse_load(current_load);
-    derive_load(current_load);
     flush_keys();
     if (option == "-d") {
       database_browser();
-      derive_load(current_load);
     } else {
       show_parameters();
     }
@@ -125,7 +122,6 @@ void run_program(int argc, char** argv) {
     con.refresh();
     load_startup();
     parse_load(current_load);
-    derive_load(current_load);
   }
   draw_main_screen();
   main_menu();

@@ -30,7 +30,6 @@ TableRanges table_ranges(int step_yards) {
 
 void draw_table_rows(int first_row) {
   Console& con = console();
-  set_zero_drop();
   int row = first_row;
   TableRanges ranges = table_ranges(current_load.step_yards);
   PointMassAnswer answer = model_answer(current_load, {ranges.begin(), ranges.end()});

@@ -13,7 +13,7 @@ struct TableRanges {
   const double* end() const { return ranges.data() + count; }
 };
 TableRanges table_ranges(int step_yards);
-// Sets zero_drop, then draws one row per range from the given screen row;
+// Draws one row per range from the given screen row;
 // rows below the line of sight in cyan, the others white.
 void draw_table_rows(int first_row);
 // The line that says which trajectory model is in force, centred on the

@@ -224,10 +224,7 @@ std::string figures_line(const Load& load, TrajectoryView view) {
   return zeros + "   Highest " + inches_text(f.highest, true) + format_text(" in at %.0f yd", {f.highest_at});
 }
 
-void show_graph() {
-  set_zero_drop();
-  run_graph(false);
-}
+void show_graph() { run_graph(false); }
 
 void show_comparison_graph() { run_graph(true); }
 

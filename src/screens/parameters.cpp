@@ -21,7 +21,7 @@ constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 DerivedParameters derived_parameters() {
   const Load& load = current_load;
   DerivedParameters p{};
-  double h = load.sight_height_in, z = load.zero_range_yd, dz = load.zero_drop;
+  double h = load.sight_height_in, z = load.zero_range_yd, dz = 0;
   if (model_in_force.drag) {
     // The solver's rows at the muzzle and the zero range: the path there is
     // what the elevation angle moves the point of impact by.
@@ -31,8 +31,10 @@ DerivedParameters derived_parameters() {
     p.poi_correction = answer.rows[1].path;
     if (answer.no_answer) p.no_answer = no_answer_text(*answer.no_answer);
   } else {
-    p.corrected_velocity = load.corrected_velocity;
-    p.poi_correction = path_at(dz, h, z, z, dz);
+    const Trajectory closed_form(shot_of(load));
+    dz = closed_form.zero_drop();
+    p.corrected_velocity = closed_form.corrected_velocity();
+    p.poi_correction = closed_form.path_at(dz, z);
   }
   double diameter = real_number(load.bullet_diameter);
   p.sectional_density = diameter == 0

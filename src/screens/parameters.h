@@ -14,7 +14,7 @@ struct DerivedParameters {
   std::optional<std::string> no_answer;  // why the solver gives no figures
 };
 
-// From the current load; zero_drop must be current. Values that cannot be
+// From the current load. Values that cannot be
 // computed (a zero range or bullet diameter of 0) are NaN.
 DerivedParameters derived_parameters();
 // The bytes sent to the printer, before the printer's own LF to CR LF.

@@ -122,7 +122,6 @@ void write_table_file() {
   std::string name = trimmed(edit_field(table_file_name, 5, 8, 12));
   escape_flag = 0;
   if (!name.empty()) table_file_name = name;
-  set_zero_drop();
   // A table written over one of these would destroy it.
   const std::string path = utf8_from_cp437(table_file_name);
   std::string reason = is_program_file(path)                ? "a data file"

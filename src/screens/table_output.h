@@ -14,8 +14,7 @@ int printout_step(double table_length);
 // muzzle alone for a table step below 1 yard.
 std::vector<double> printout_ranges(int step_yards);
 
-// The bytes of the table file (CR LF line ends, code page 437), from the
-// current zero_drop.
+// The bytes of the table file (CR LF line ends, code page 437).
 std::string table_file_text();
 // The bytes sent to the printer, before the printer's own LF to CR LF.
 std::string table_printout_text();

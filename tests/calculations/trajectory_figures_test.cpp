@@ -18,19 +18,25 @@ struct Working {
   double wind_component, wind_speed, wind_angle;
 };
 
-// A load with these working values, its zero drop as derive_load leaves it.
+// A load with these working values: standard sea-level air and equal
+// barrels, so that only the wind corrects the velocity; the wind's speed and
+// angle chosen to give both its component along the line of fire and the
+// crosswind of the speed and angle given.
 Load working_load(const Working& w, int step = 0) {
+  constexpr double per_radian = 57.295780490442965;
   Load load;
-  load.corrected_velocity = w.velocity;
-  load.corrected_bc = w.bc;
+  load.altitude = "0";
+  load.temperature_f = 59;
+  load.pressure_inhg = 29.53;
+  load.muzzle_velocity = std::to_string(static_cast<int>(w.velocity + w.wind_component));
+  load.bc_value = w.bc;
   load.sight_height_in = w.sight_height;
   load.zero_range_yd = w.zero_range;
   load.elevation_angle = w.elevation_angle;
-  load.wind_component_fps = w.wind_component;
-  load.wind_speed_mph = w.wind_speed;
-  load.wind_angle_deg = w.wind_angle;
+  double across = w.wind_speed * std::sin(w.wind_angle / per_radian), along = w.wind_component / 1.467;
+  load.wind_speed_mph = std::hypot(across, along);
+  load.wind_angle_deg = std::atan2(across, along) * per_radian;
   load.step_yards = step;
-  load.zero_drop = zero_drop_of(load);
   return load;
 }
 
@@ -78,9 +84,8 @@ TEST_F(TrajectoryFigures, MatchWorkedValues) {
 
 TEST_F(TrajectoryFigures, TheExampleLoadAsTheTableShowsIt) {
   make_current(example_load());
-  set_zero_drop();
   for (double x : {0.0, 25.0, 100.0, 250.0}) {
-    TableRow row = table_row(x);
+    TableRow row = Trajectory(shot_of(current_load)).row(x);
     TrajectoryValues v = trajectory_at(current_load, x);
     EXPECT_DOUBLE_EQ(v.path, row.path) << x;
     EXPECT_DOUBLE_EQ(v.drop, row.drop) << x;

@@ -73,7 +73,7 @@ TEST_F(ModelInForce, TheSolvedCurveAgreesWithTheRowsBetweenItsGridPoints) {
 
 TEST_F(ModelInForce, TheClosedFormGivesTheTablesOwnRowsAndDropsAsZeroDropForDoes) {
   make_current(mountain_load());
-  Trajectory trajectory(current_load);
+  Trajectory trajectory(shot_of(current_load));
   auto rows = model_rows(current_load, {0, 150, 500});
   TrajectoryCurve curve(current_load, 500);
   for (const TableRow& r : rows) {
@@ -82,8 +82,8 @@ TEST_F(ModelInForce, TheClosedFormGivesTheTablesOwnRowsAndDropsAsZeroDropForDoes
     EXPECT_EQ(r.time, t.time);
     EXPECT_EQ(curve.at(r.range).drift, t.drift);
   }
-  EXPECT_EQ(model_drop_at(current_load, 300), zero_drop_for(current_load.corrected_velocity, 300));
-  EXPECT_EQ(model_drop_at(current_load, current_load.zero_range_yd), current_load.zero_drop);
-  EXPECT_EQ(model_bc(current_load), current_load.corrected_bc);
-  EXPECT_EQ(model_muzzle_velocity(current_load), current_load.corrected_velocity);
+  EXPECT_EQ(model_drop_at(current_load, 300), trajectory.zero_drop_at(300));
+  EXPECT_EQ(model_drop_at(current_load, current_load.zero_range_yd), trajectory.zero_drop());
+  EXPECT_EQ(model_bc(current_load), trajectory.corrected_bc());
+  EXPECT_EQ(model_muzzle_velocity(current_load), trajectory.corrected_velocity());
 }

@@ -20,13 +20,10 @@ class GoldenPicture : public ScreenTest {
   GoldenPicture() {
     make_current(example_load());
     make_comparison(mountain_load());
-    second_load_active = 0;
-    set_zero_drop();
   }
   ~GoldenPicture() override {
     current_load = {};
     comparison_load = {};
-    second_load_active = 0;
     model_in_force = {};
   }
   // The screen as shown when the keys given have run out.

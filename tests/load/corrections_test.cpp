@@ -8,14 +8,14 @@
 
 namespace {
 
-Load air(const char* altitude, double temperature, double pressure, double bc = 0.4) {
-  Load load;
-  load.altitude = altitude;
-  load.altitude_band = altitude_band_of(altitude);
-  load.temperature_f = temperature;
-  load.pressure_inhg = pressure;
-  load.bc_value = bc;
-  return load;
+Shot air(const char* altitude, double temperature, double pressure, double bc = 0.4) {
+  LoadTexts t;
+  t.altitude = altitude;
+  Shot s = shot_of(t);
+  s.temperature = temperature;
+  s.pressure = pressure;
+  s.ballistic_coefficient = bc;
+  return s;
 }
 
 }  // namespace
@@ -67,7 +67,19 @@ TEST(Corrections, BarrelCorrectionBands) {
   }
 }
 
-TEST(Corrections, DeriveCurrentLoadTakesBarrelAndWindOffTheVelocity) {
+TEST(Corrections, BarrelCorrectionOfAShotGoesByItsWholeVelocity) {
+  Shot s;
+  s.barrel_length = 22.5;  // a fractional barrel from numbers: pro rata
+  s.table_barrel_length = 24;
+  s.muzzle_velocity = 2600.9;
+  EXPECT_EQ(barrel_correction(s), 30);
+  s.muzzle_velocity = 3000;
+  EXPECT_EQ(barrel_correction(s), 37.5);
+  s.whole_velocity = 3;  // a file's "3e3": the band of 3 fps
+  EXPECT_EQ(barrel_correction(s), 0);
+}
+
+TEST(Corrections, CorrectedVelocityTakesBarrelAndWindOffTheVelocity) {
   // The program's degree divisor, 57.295780490442965, is a little off 180 / pi,
   // so 90 degrees leaves a trace (practically 0) of wind along the line of fire.
   constexpr double divisor = 57.295780490442965;
@@ -82,49 +94,19 @@ TEST(Corrections, DeriveCurrentLoadTakesBarrelAndWindOffTheVelocity) {
   EXPECT_LT(cases[1].component, 1e-6);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wind_angle);
-    current_load = {};
-    current_load.muzzle_velocity = "2600";
-    current_load.barrel_length = "22";
-    current_load.table_barrel_length = "24";
-    current_load.wind_speed = c.wind_speed;
-    current_load.wind_angle = c.wind_angle;
-    current_load.altitude = "0";
-    current_load.temperature = "59";
-    current_load.pressure = "29.53";
-    current_load.ballistic_coefficient = ".409";
-    parse_load(current_load);
-    derive_load(current_load);
-    EXPECT_NEAR(current_load.wind_component_fps, c.component, 1e-9);
-    EXPECT_NEAR(current_load.corrected_velocity, 2560 - c.component, 1e-9);
-    EXPECT_NEAR(current_load.corrected_bc, 0.409, 1e-12);
+    LoadTexts t;
+    t.muzzle_velocity = "2600";
+    t.barrel_length = "22";
+    t.table_barrel_length = "24";
+    t.wind_speed = c.wind_speed;
+    t.wind_angle = c.wind_angle;
+    t.altitude = "0";
+    t.temperature = "59";
+    t.pressure = "29.53";
+    t.ballistic_coefficient = ".409";
+    Shot s = shot_of(t);
+    EXPECT_NEAR(wind_component(s), c.component, 1e-9);
+    EXPECT_NEAR(corrected_velocity(s), 2560 - c.component, 1e-9);
+    EXPECT_NEAR(air_corrected_bc(s), 0.409, 1e-12);
   }
-  current_load = {};
-}
-
-TEST(Corrections, SecondLoadUsesItsOwnValues) {
-  current_load = {};
-  comparison_load = {};
-  comparison_load.muzzle_velocity = "2700";
-  comparison_load.barrel_length = "22";
-  comparison_load.table_barrel_length = "24";
-  comparison_load.wind_speed = "10";
-  comparison_load.wind_angle = "0";
-  comparison_load.altitude = "5500";
-  comparison_load.temperature = "59";
-  comparison_load.pressure = "25.06";
-  comparison_load.ballistic_coefficient = ".4";
-  comparison_load.zero_range = "100";
-  parse_load(comparison_load);
-  derive_load(comparison_load);
-  EXPECT_NEAR(comparison_load.wind_component_fps, 14.67, 1e-9);
-  EXPECT_NEAR(comparison_load.corrected_velocity, 2700 - 40 - 14.67, 1e-9);
-  EXPECT_NEAR(comparison_load.corrected_bc, air_corrected_bc(comparison_load), 0);
-  EXPECT_EQ(second_load_active, 0);
-  second_load_active = 1;
-  double expected = zero_drop_for(comparison_load.corrected_velocity, 100);
-  second_load_active = 0;
-  EXPECT_DOUBLE_EQ(comparison_load.zero_drop, expected);
-  EXPECT_LT(expected, 0);
-  EXPECT_EQ(current_load.corrected_bc, 0);
-  comparison_load = {};
 }

@@ -53,7 +53,6 @@ TEST_F(TableScreen, ElevenRowsWithTheirFormatsAndColours) {
     EXPECT_EQ(row_colour(8 + i), rows[i].colour);
   }
   EXPECT_EQ(row_text(19), "");
-  EXPECT_DOUBLE_EQ(current_load.zero_drop, zero_drop_for(current_load.corrected_velocity, 100));
 }
 
 TEST_F(TableScreen, WindAltitudeAndSlopeReachTheRows) {

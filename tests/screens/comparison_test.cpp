@@ -9,6 +9,7 @@
 #include "support/fixture_loads.h"
 #include "support/output_support.h"
 #include "load/trajectory.h"
+#include "calculations/trajectory_model.h"
 #include "data/database_file.h"
 #include "screens/comparison/compare_loads.h"
 #include "screens/comparison/comparison_table.h"
@@ -73,19 +74,15 @@ class Comparison : public ScreenTest {
  protected:
   Comparison() {
     make_current(mountain_load());
-    set_zero_drop();
     comparison_load = {};
-    second_load_active = 0;
     reset_database_state();
   }
   ~Comparison() override {
     current_load = {};
     comparison_load = {};
-    second_load_active = 0;
   }
   // As the main menu runs it; false when the keys ran out first.
   bool run_compare() {
-    second_load_active = 1;
     try {
       compare_loads();
       return true;
@@ -97,7 +94,6 @@ class Comparison : public ScreenTest {
   void make_second(const LoadTexts& texts) {
     static_cast<LoadTexts&>(comparison_load) = texts;
     parse_load(comparison_load);
-    derive_load(comparison_load);
   }
   std::string shown(int row, int column, int length) const { return terminal_.shown.text(row, column, length); }
   const Cell& shown_cell(int row, int column) const { return terminal_.shown.cell(row, column); }
@@ -111,7 +107,6 @@ TEST_F(Comparison, ANewLoadLeftWithEscTwiceGivesEqualColumnsOnScreenAndPaper) {
   terminal_.add_keys({'N', key::escape, key::escape, 'x'});
   ASSERT_TRUE(run_compare());
   EXPECT_EQ(pack_load(comparison_load), before);
-  EXPECT_EQ(second_load_active, 0);
   // The screen at the print choice: eleven rows of 0 to 500 yards.
   EXPECT_EQ(shown(9, 8, 4), "0   ");
   EXPECT_EQ(shown(19, 8, 4), "500 ");
@@ -138,14 +133,12 @@ TEST_F(Comparison, ANewLoadLeftWithEscTwiceGivesEqualColumnsOnScreenAndPaper) {
     EXPECT_EQ(r[5], r[6]);
     EXPECT_EQ(r[7], r[8]);
   }
-  EXPECT_EQ(second_load_active, 0);
 }
 
 TEST_F(Comparison, ScreenLayoutWithTheCorrectedCoefficients) {
   make_second(thirty_thirty());
   terminal_.add_keys({'x'});
   show_comparison();
-  EXPECT_EQ(second_load_active, 0);
   EXPECT_EQ(row_text(3), "          \xB3                   COMPARE TWO LOADS                    \xB3\xDB\xDB");
   EXPECT_EQ(row_text(7), "      RANGE   VEL1   VEL2 \xB3  ENG1  ENG2 \xB3  PATH1   PATH2 \xB3 DRIFT1 DRIFT2");
   EXPECT_EQ(row_text(8), "     " + std::string(21, '\xC4') + "\xC5" + std::string(13, '\xC4') + "\xC5" +
@@ -194,7 +187,6 @@ TEST_F(Comparison, PrintoutByteForByte) {
   terminal_.add_keys({key::enter});
   print_comparison();
   EXPECT_EQ(printer_.printed(), expected_printout());
-  EXPECT_EQ(second_load_active, 0);
 }
 
 TEST_F(Comparison, ValuesThatCannotBeComputedShowDashes) {
@@ -235,7 +227,6 @@ TEST_F(Comparison, TheChoiceScreenAndItsKeys) {
   EXPECT_EQ(shown_cell(12, 11).fg, colour::yellow);
   EXPECT_EQ(shown(7, 1, 80), std::string(80, ' '));
   EXPECT_EQ(comparison_load.cartridge_name, "kept");
-  EXPECT_EQ(second_load_active, 0);
 }
 
 TEST_F(Comparison, SecondLoadActiveIsZeroAfterEveryWayOut) {
@@ -253,7 +244,7 @@ TEST_F(Comparison, SecondLoadActiveIsZeroAfterEveryWayOut) {
   for (const auto& keys : ways_out) {
     for (int k : keys) terminal_.add_keys({k});
     run_compare();
-    EXPECT_EQ(second_load_active, 0) << keys.size() << " keys from " << keys[0];
+
     EXPECT_EQ(terminal_.keys_left(), 0u) << keys.size() << " keys from " << keys[0];
     EXPECT_EQ(escape_flag, 0);
   }
@@ -279,12 +270,11 @@ TEST_F(Comparison, TheSecondLoadsOwnBarrelCorrection) {
   slow.barrel_length = "22";
   slow.table_barrel_length = "24";
   make_current(slow);
-  set_zero_drop();
   terminal_.add_keys({'N', key::escape, '2', '7', key::enter, key::escape, 'x'});
   ASSERT_TRUE(run_compare());
   EXPECT_EQ(comparison_load.muzzle_velocity, "2700");
-  EXPECT_DOUBLE_EQ(current_load.corrected_velocity, 1900);
-  EXPECT_DOUBLE_EQ(comparison_load.corrected_velocity, 2660);
+  EXPECT_DOUBLE_EQ(model_muzzle_velocity(current_load), 1900);
+  EXPECT_DOUBLE_EQ(model_muzzle_velocity(comparison_load), 2660);
   EXPECT_EQ(shown(9, 15, 11), "1900   2660");
   EXPECT_EQ(current_load.muzzle_velocity, "1900");
 }

@@ -42,15 +42,12 @@ class Graph : public ::testing::Test {
     con_.set_style(style::normal);
     con_.clear();
     make_current(example_load());
-    set_zero_drop();
     comparison_load = {};
-    second_load_active = 0;
   }
   ~Graph() override {
     set_console(nullptr);
     current_load = {};
     comparison_load = {};
-    second_load_active = 0;
   }
   const Screen& screen(size_t n) const { return terminal_.screens.at(n); }
   // Foreground and background of a cell.
@@ -99,7 +96,6 @@ TEST_F(Graph, ViewKeysHelpAndEsc) {
   EXPECT_EQ(screen(9).text(3, 31, 17), "GRAPH HELP SCREEN");
   EXPECT_EQ(screen(9).cell(3, 31).bg, colour::light_grey);
   EXPECT_EQ(screen(10), screen(8));
-  EXPECT_EQ(second_load_active, 0);
 }
 
 TEST_F(Graph, LoadsThatCannotBeDrawnShowWhyAndReturnOnAKey) {
@@ -209,7 +205,6 @@ TEST_F(Graph, BothLoadsOfTheComparisonAndBackToItsTable) {
   make_comparison(slower);
   terminal_.add_keys({'G', 'x', 'd', key::escape, 'g', key::escape, 'q'});
   show_comparison();
-  EXPECT_EQ(second_load_active, 0);
   EXPECT_EQ(terminal_.keys_left(), 0u);
   ASSERT_EQ(terminal_.screens.size(), 7u);
   const Screen& table = screen(0);
@@ -248,7 +243,7 @@ TEST_F(Graph, BothLoadsOfTheComparisonAndBackToItsTable) {
   EXPECT_EQ(screen(6), table);
 
   // A second load that cannot be drawn: the notice, then the table.
-  comparison_load.corrected_bc = 0;
+  comparison_load.bc_value = 0;
   terminal_.screens.clear();
   terminal_.add_keys({'g', 'x', 'x'});
   show_comparison();
@@ -257,7 +252,6 @@ TEST_F(Graph, BothLoadsOfTheComparisonAndBackToItsTable) {
             std::string::npos);
   EXPECT_EQ(screen(1).text(3, 31, 17), "COMPARE TWO LOADS");
   EXPECT_EQ(screen(2).text(7, 7, 5), "RANGE");
-  EXPECT_EQ(second_load_active, 0);
 }
 
 // Loads the editors accept whose figures are far out: every figure whole on

@@ -19,7 +19,6 @@ class ParametersScreen : public ScreenTest {
   ~ParametersScreen() override { current_load = {}; }
   void use(const LoadTexts& texts) {
     make_current(texts);
-    set_zero_drop();
   }
   TempDir dir_;
 };
@@ -86,22 +85,19 @@ TEST_F(ParametersScreen, WhatIsShownForWindAndForValuesThatCannotBeComputed) {
 }
 
 TEST(Parameters, DerivedValues) {
-  current_load = {};
-  current_load.sight_height_in = 1.5;
-  current_load.zero_drop = -2.5;
-  current_load.zero_range_yd = 100;
-  current_load.elevation_angle = "0";
-  current_load.bullet_weight = "150";
-  current_load.bullet_diameter = ".308";
+  make_current(example_load());
   current_load.wind_speed = "10";
+  current_load.wind_speed_mph = 10;
   current_load.wind_angle_deg = 90;
+  const double dz = Trajectory(shot_of(current_load)).zero_drop();
+  EXPECT_NEAR(dz, -2.4, 0.1);
   DerivedParameters p = derived_parameters();
-  EXPECT_NEAR(p.muzzle_angle_moa, 4.0 / 100 * 95.493, 1e-12);
+  EXPECT_NEAR(p.muzzle_angle_moa, (1.5 - dz) / 100 * 95.493, 1e-12);
   EXPECT_NEAR(p.poi_correction, 0, 1e-12);
-  EXPECT_EQ(p.drop_at_zero, 2.5);
+  EXPECT_EQ(p.drop_at_zero, -dz);
   EXPECT_NEAR(p.sectional_density, 150.0 / 7000 / (0.308 * 0.308), 1e-12);
   EXPECT_NEAR(p.crosswind_mph, 10, 1e-9);
   current_load.elevation_angle = "30";
-  EXPECT_NEAR(derived_parameters().poi_correction, -2.5 * (std::cos(30 / 57.2957) - 1), 1e-12);
+  EXPECT_NEAR(derived_parameters().poi_correction, dz * (std::cos(30 / 57.2957) - 1), 1e-12);
   current_load = {};
 }

@@ -156,8 +156,7 @@ TEST_F(TableOutput, OnlyAPlainFileIsWrittenAndNothingWaitsOnAPipe) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST_F(TableOutput, TheFileComputesItsOwnZeroDrop) {
-  current_load.zero_drop = 0;
+TEST_F(TableOutput, TheFileByteForByte) {
   terminal_.add_keys({key::enter});
   write_table_file();
   EXPECT_EQ(read_whole_file("default.log").value_or(""), expected_file("mountain_table.log"));
@@ -165,7 +164,6 @@ TEST_F(TableOutput, TheFileComputesItsOwnZeroDrop) {
 
 TEST_F(TableOutput, PrintoutByteForByte) {
   PrinterToFile printer;
-  set_zero_drop();  // as the main screen leaves it
   terminal_.add_keys({' '});
   print_table();
   EXPECT_EQ(printer.printed(), expected_file("mountain_table_printout.txt"));

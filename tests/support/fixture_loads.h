@@ -1,6 +1,6 @@
 // Loads for the table, output and parameters tests.
 #pragma once
-#include "load/corrections.h"
+#include "load/shot.h"
 #include "load/load_record.h"
 
 // example_load(), the example start.up (.308, sea level, no wind, 25-yard
@@ -33,7 +33,6 @@ inline void make_current(const LoadTexts& texts) {
   current_load = {};
   static_cast<LoadTexts&>(current_load) = texts;
   parse_load(current_load);
-  derive_load(current_load);
 }
 
 // Makes the texts the comparison load, as the second editors leave it.
@@ -41,5 +40,4 @@ inline void make_comparison(const LoadTexts& texts) {
   comparison_load = {};
   static_cast<LoadTexts&>(comparison_load) = texts;
   parse_load(comparison_load);
-  derive_load(comparison_load);
 }

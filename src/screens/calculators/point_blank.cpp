@@ -106,8 +106,13 @@ void offer_zero(double zero) {
 
 // By the model in force: the solver's drops at every yard the search looks
 // at, of the shot that zeroes the rifle; or why it gives none.
-PointBlankResult point_blank_result(const Load& load, double velocity, double radius, std::string& no_answer) {
-  if (!model_in_force.drag) return point_blank_search(velocity, load.corrected_bc, load.sight_height_in, radius);
+PointBlankResult point_blank_result(const Load& load, double radius, std::string& no_answer) {
+  if (!model_in_force.drag) {
+    // The closed form's velocity without the wind along the line of fire.
+    const Trajectory closed_form(shot_of(load));
+    return point_blank_search(closed_form.corrected_velocity() + closed_form.wind_component(),
+                              closed_form.corrected_bc(), load.sight_height_in, radius);
+  }
   std::vector<double> ranges;
   for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
   PointMassAnswer zeroing = model_zeroing_rows(load, ranges);
@@ -122,7 +127,6 @@ PointBlankResult point_blank_result(const Load& load, double velocity, double ra
 void point_blank_calculator() {
   Console& con = console();
   const Load& load = current_load;
-  double velocity = load.corrected_velocity + load.wind_component_fps;
   draw_choice_screen();
   double radius = choose_radius();
   if (radius == 0) return;
@@ -135,7 +139,7 @@ void point_blank_calculator() {
   con.refresh();
 
   std::string no_answer;
-  PointBlankResult result = point_blank_result(load, velocity, radius, no_answer);
+  PointBlankResult result = point_blank_result(load, radius, no_answer);
   if (!result.computed) {
     con.set_style(style::normal);
     con.write_at(16, 7, std::string(50, ' ') + "\n");

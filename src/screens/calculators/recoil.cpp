@@ -25,12 +25,13 @@ void draw_table() {
   put_text("    RANGE                MOMENTUM           OPTIMUM GAME WEIGHT", 14, align::centre, style::title);
   con.write_at(7, 15, style::title, "  " + std::string(62, '\xC4'));
   con.set_style(style::box_list);
-  const double entered_velocity = real_number(load.muzzle_velocity);
+  const Shot shot = shot_of(load);
+  const Trajectory closed_form(shot);
   for (int i = 0; i <= 5; ++i) {
     int range = 100 * i;
     int row = 16 + i;
-    double v = range == 0 ? load.corrected_velocity : velocity_at(load.corrected_velocity, range);
-    double game_velocity = range == 0 ? entered_velocity : v;
+    double v = range == 0 ? closed_form.corrected_velocity() : closed_form.velocity_at(range);
+    double game_velocity = range == 0 ? shot.muzzle_velocity : v;
     con.write_at(9, row, range == 0 ? std::string("Muzzle") : format_text("%d Yards", {range}));
     // "pounds/feet" and "foot/pounds" below are the screen's own units, kept on purpose.
     con.write_at(29, row, format_text("%3.1f pounds/feet", {shown_within(momentum(v, load.bullet_weight_gr), 1e9)}));
@@ -90,7 +91,8 @@ void recoil_screen() {
     return;
   }
 
-  double recoil = free_recoil(load.bullet_weight_gr, real_number(charge), load.corrected_velocity, real_number(rifle));
+  double recoil = free_recoil(load.bullet_weight_gr, real_number(charge), Trajectory(shot_of(load)).corrected_velocity(),
+                              real_number(rifle));
   con.write_at(7, 10, style::result,
                format_text(" Free Recoil of this Rifle/load combination is %2.1f foot/pounds. ",
                            {shown_within(recoil, 1e7)}));

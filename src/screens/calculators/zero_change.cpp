@@ -88,8 +88,6 @@ void zero_change_calculator() {
   const Load& load = current_load;
   std::string new_zero = format_text("%3.0f", {load.zero_range_yd});
   std::string clicks = "4";
-  // The drop at the present zero, as the main screen's table has it.
-  set_zero_drop();
   draw_zero_screen(clicks);
 
   mark_field(8);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "load/corrections.h"
 #include "load/trajectory.h"
 #include "screens/database_browser.h"
 #include "screens/comparison/comparison_table.h"
@@ -39,9 +38,6 @@ bool choose_second_load() {
 }  // namespace
 
 void compare_loads() {
-  struct LeaveInactive {
-    ~LeaveInactive() { second_load_active = 0; }
-  } leave_inactive;
   Console& con = console();
   con.clear();
   con.set_style(style::normal);
@@ -55,7 +51,5 @@ void compare_loads() {
   for (auto [row, text] : lines) put_text(text, row, align::centre, style::title);
   con.background(colour::blue);
   if (!choose_second_load()) return;
-  derive_load(comparison_load);
-  second_load_active = 0;
   show_comparison();
 }

@@ -2,5 +2,4 @@
 // reviewed on its two editors and compared with the current load.
 #pragma once
 
-// Leaves second_load_active at 0 however it ends.
 void compare_loads();

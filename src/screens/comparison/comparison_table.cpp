@@ -54,7 +54,6 @@ std::vector<ComparisonRow> comparison_rows() {
   std::vector<double> ranges(table.begin(), table.end());
   std::vector<TableRow> ones = model_rows(current_load, ranges);
   std::vector<TableRow> twos = model_rows(comparison_load, ranges);
-  second_load_active = 0;
   std::vector<ComparisonRow> rows;
   for (size_t i = 0; i < ranges.size(); ++i) {
     const TableRow &one = ones[i], &two = twos[i];
@@ -136,7 +135,6 @@ void show_comparison() {
     if (k == 'P' || k == 'p') print_comparison();
     break;
   }
-  second_load_active = 0;
 }
 
 void print_comparison() { print_text(comparison_printout_text(), ReadyQuestion::after_opening); }

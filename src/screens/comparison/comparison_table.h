@@ -13,8 +13,7 @@ struct ComparisonRow {
 };
 
 // Both loads at the current load's table ranges, each by the model in force
-// with its own values; second_load_active is 0 afterwards. Both loads'
-// derived values and zero_drop must be set.
+// with its own values.
 std::vector<ComparisonRow> comparison_rows();
 // Why the model gives a load no figures at some of those ranges: "Load 1:
 // ..." and "Load 2: ...", none under the closed form.
@@ -22,6 +21,6 @@ std::vector<std::string> comparison_reasons();
 // What print_comparison sends, before line feeds become CR LF.
 std::string comparison_printout_text();
 // The table, the print and graph choices and one key (after the graph the
-// table is shown again); second_load_active is 0 after it.
+// table is shown again).
 void show_comparison();
 void print_comparison();

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "load/corrections.h"
 #include "load/load_record.h"
 #include "screens/editors/field_editor.h"
 #include "console/style.h"
@@ -81,7 +80,6 @@ constexpr FieldEditor load_second_editor = {
 
 void edit_load() {
   run_field_editor(load_editor, current_load);
-  correct_bc(current_load);
 }
 
 void edit_load_second(bool copy) {

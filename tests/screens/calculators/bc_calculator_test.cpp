@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calculations/trajectory_model.h"
 #include "support/calculator_test.h"
 #include "console/colours.h"
 #include "console/keys.h"
@@ -130,12 +131,12 @@ TEST_F(BcScreen, TheMenuCorrectsTheTakenCoefficientForTheAir) {
   t.temperature = "39.4";
   t.pressure = "25.06";
   use_load(t);
-  EXPECT_NEAR(current_load.corrected_bc, 0.409 * 1.19, 1e-9);
+  EXPECT_NEAR(model_bc(current_load), 0.409 * 1.19, 1e-9);
   constexpr int no_key = ScriptedTerminal::pause;  // ends the menu's flush of typed-ahead keys
   terminal_.add_keys({no_key, 'C', key::enter, 'y', no_key, 'q'});
   EXPECT_THROW(main_menu(), ProgramExit);
   EXPECT_EQ(current_load.ballistic_coefficient, ".418");
-  EXPECT_NEAR(current_load.corrected_bc, current_load.bc_value * 1.19, 1e-9);
+  EXPECT_NEAR(model_bc(current_load), current_load.bc_value * 1.19, 1e-9);
 }
 
 TEST_F(BcScreen, ATypeWithJunkAfterItIsRefusedLikeAnOutOfRangeType) {

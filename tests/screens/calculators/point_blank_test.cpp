@@ -9,10 +9,18 @@
 class PointBlankScreen : public CalculatorTest {
  protected:
   PointBlankScreen() {
-    current_load.corrected_velocity = 2990;
-    current_load.wind_component_fps = 10;  // the search adds it back: V = 3000
-    current_load.corrected_bc = 0.4;
+    set_load("3000", 0.4);
+    current_load.wind_speed_mph = 10;  // along the line of fire: the search adds it back, V = 3000
     current_load.sight_height_in = 1.5;
+  }
+  // The load's velocity and coefficient, left as they are by standard
+  // sea-level air and equal barrels.
+  static void set_load(const char* velocity, double bc) {
+    current_load.muzzle_velocity = velocity;
+    current_load.altitude = "0";
+    current_load.temperature_f = 59;
+    current_load.pressure_inhg = 29.53;
+    current_load.bc_value = bc;
   }
 };
 
@@ -96,9 +104,8 @@ TEST_F(PointBlankScreen, NoKeepsTheZero) {
 }
 
 TEST_F(PointBlankScreen, AFlatLoadSaysItGoesBeyondTheSearch) {
-  current_load.corrected_velocity = 4500;
-  current_load.wind_component_fps = 0;
-  current_load.corrected_bc = 1.2;
+  set_load("4500", 1.2);
+  current_load.wind_speed_mph = 0;
   terminal_.add_keys({'b', 'Y'});
   point_blank_calculator();
   EXPECT_EQ(row_text(8), "           Search limit reached: point blank range is 449 yards or more!");
@@ -109,7 +116,7 @@ TEST_F(PointBlankScreen, AFlatLoadSaysItGoesBeyondTheSearch) {
 }
 
 TEST_F(PointBlankScreen, ALoadWithoutATrajectoryIsNotSearched) {
-  current_load.corrected_bc = 0;
+  current_load.bc_value = 0;
   terminal_.add_keys({'b', 'y'});
   point_blank_calculator();
   EXPECT_EQ(terminal_.keys_left(), 0u);
