@@ -17,6 +17,7 @@
 #include "console/cp437.h"
 #include "load/conversions.h"
 #include "load/corrections.h"
+#include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
@@ -34,6 +35,22 @@ std::string version_text() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+std::string fields_table() {
+  std::string out = "  FIELD                  RANGE              METRIC WHAT\n";
+  for (const FieldRule& r : field_rules) {
+    if (!r.is_number()) continue;
+    const Measure& m = r.measure;
+    std::string line = "  " + std::string(r.name);
+    line.resize(25, ' ');
+    line += range_text(r.command_line_range, m, m.unit);
+    line.resize(44, ' ');
+    line += std::string(*m.metric_unit ? m.metric_unit : "-");
+    line.resize(51, ' ');
+    out += line + r.help + "\n";
+  }
+  return out;
+}
+
 std::string usage_text() {
   return R"(VELOCITRA II: a ballistics calculator for rifle shooters and hand-loaders.
 
@@ -44,7 +61,7 @@ Full screen:
   -d                  start in the load database browser
   -p                  start in the parameters screen
 
-Outputs (to stdout; only --card --printer writes elsewhere, see --printer):
+Outputs (to stdout; only --card --printer, --save and --add write a file):
   --table             the ballistics table as the main screen shows it
                         velocitra --table
   --csv               the rows as CSV with angles in MOA and mil
@@ -61,29 +78,37 @@ Outputs (to stdout; only --card --printer writes elsewhere, see --printer):
                         velocitra --card --printer
   --list FILE         one line per record of a load database
                         velocitra --list velotra.dta
+  --print-load        the load as text, name = value lines with units
+                        velocitra --print-load > deer.load
+  --save FILE         write the load as a 94-byte record (start.up: the
+                      folder's load); never over any other kind of file
+                        velocitra --save start.up --load deer.load
+  --db FILE --add     append the load to a database; prints its number
+                        velocitra --db velotra.dta --add --load deer.load
 
 Load (start.up in this folder unless given):
-  --load FILE         a file in start.up's format, 94 bytes; - reads one
-                      from standard input
+  --load FILE         a record in start.up's format, or a text load; - reads
+                      one from standard input, and so does a pipe or <(...)
                         velocitra --table --load deer.up
-                        velocitra --csv --load - < deer.up
+                        velocitra --csv --load - < deer.load
   --db FILE --record N  record N of a load database (1 is the first)
                         velocitra --table --db velotra.dta --record 3
-  --set FIELD=VALUE   change one field for this run, checked as the editors
-                      check it and held to what a rifle can have (barrels and
-                      zero above 0, wind 0 or more, hill -90 to 90, -80 to
-                      160 F); repeatable. FIELD is one of altitude,
-                      temperature, pressure, wind_speed, wind_angle,
-                      elevation_angle, step_distance, cartridge_name,
-                      muzzle_velocity, bullet_diameter, ballistic_coefficient,
-                      bullet_weight, sight_height, zero_range, barrel_length,
-                      table_barrel_length
+  --set FIELD=VALUE   change one field for this run; repeatable. A number
+                      within the field's range below, a unit after it if
+                      you like, in any letter case
                         velocitra --csv --set temperature=20 --set wind_speed=10
+                        velocitra --card --set muzzle_velocity=792.48m/s
                       or, with a drag table, one of the shot's extras:
                       humidity, twist, bullet_length, latitude, azimuth,
                       mv_temperature, mv_per_degree, powder_temperature,
                       zero_temperature, zero_pressure, zero_humidity
                         velocitra --csv --model g7 --set humidity=50
+
+)"+fields_table()+R"(
+A text load gives every field above as "name = value" lines, "#" starting a
+comment; --print-load writes one. Units: velocities m/s fps ft/s; masses g gr;
+lengths mm cm in m yd ft; temperatures C F; pressures hPa mbar inHg mmHg kPa;
+wind speeds mph km/h m/s kn.
 
 Model (the folder's velocitra.conf unless given):
   --model NAME        spec (the closed-form model, the default) or a drag
@@ -93,6 +118,8 @@ Model (the folder's velocitra.conf unless given):
                         velocitra --table --model g7
 
 Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
+  --from DIST         the first row's range, 0 to 10000 yards
+                        velocitra --card --from 600 --step 50 --to 1000
   --step YD           the range step, 1 to 1000 yards
                         velocitra --table --step 100
   --to YD             the last range, 1 to 10000 yards
@@ -100,9 +127,9 @@ Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --ranges LIST       exactly these ranges, comma-separated, 0 to 10000
                       (a card's above 0), at most 1000 (a card 60)
                         velocitra --csv --ranges 100,250,412.5
-  --units metric      rows in metres, m/s, joules and centimetres, and
-                      --step, --to and --ranges in metres; the load and
-                      --set stay imperial (--units imperial: the default)
+  --units metric      rows, the card's header and JSON in metric; --from,
+                      --step, --to, --ranges and plain numbers of --set and
+                      text loads in metric units (--units imperial: default)
                         velocitra --card --units metric --step 50 --to 600
 
   --init              write the example load as start.up here, never over one
@@ -123,8 +150,11 @@ velocitra.conf (the folder's model and extras, "name = value" lines).
 VELOCITRA_PRINTER   where printouts go: a device or file to append to, or
                     |command to pipe each printout into, such as |lp
 
-Exit status: 0 done, 1 a file that cannot be read or a failed printout,
-2 bad usage. See velocitra(1).
+CSV and JSON numbers have 10 significant digits; the card's date comes from
+SOURCE_DATE_EPOCH when it is set.
+
+Exit status: 0 done, 1 a file that cannot be read or written or a failed
+printout, 2 bad usage. See velocitra(1).
 )";
 }
 

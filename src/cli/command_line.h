@@ -28,4 +28,7 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today);
 
 // The usage text of --help, and the text of --version.
 std::string usage_text();
+// The table of the number fields that --help and the manual give: name,
+// range in the field's unit, metric unit, what it is.
+std::string fields_table();
 std::string version_text();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "cli/cli_support.h"
 #include "platform/files.h"
@@ -243,4 +245,24 @@ TEST(CommandLineOptions, SetTakesANumberWithinWhatARifleCanHave) {
   std::filesystem::remove("start.up");
   EXPECT_EQ(run_cli({"--table", "--set", "pressure=40"}).status, 2);
   EXPECT_EQ(run_cli({"--table", "--set", "pressure=30"}).status, 1);
+}
+
+// The manual's table of the fields is --help's, row for row.
+TEST(CommandLineOptions, TheManualGivesTheRangesTableOfHelp) {
+  std::ifstream in(std::string(VELOCITRA_SOURCE) + "/velocitra.1");
+  std::stringstream manual;
+  manual << in.rdbuf();
+  std::string roff = manual.str();
+  for (std::string line : lines_of(fields_table())) {
+    if (line.starts_with("  FIELD")) continue;
+    std::string row;
+    for (auto at : {size_t{2}, size_t{25}, size_t{44}, size_t{51}}) {
+      size_t end = at == 51 ? line.size() : at == 2 ? 25 : at == 25 ? 44 : 51;
+      std::string cell = line.substr(at, end - at);
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      for (size_t i = 0; (i = cell.find('-', i)) != std::string::npos; i += 2) cell.insert(i, "\\");
+      row += (row.empty() ? "" : "\t") + cell;
+    }
+    EXPECT_NE(roff.find("\n" + row + "\n"), std::string::npos) << row;
+  }
 }
