@@ -35,10 +35,11 @@ Load long_range_load() {
 }
 
 void pointmass(benchmark::State& state) {
-  const Load load = long_range_load();
+  const Shot shot = shot_of(long_range_load());
+  const DragCurve g7(DragFunction::g7);
   std::vector<double> ranges;
   for (int yd = 0; yd <= 1000; yd += 100) ranges.push_back(yd);
-  for (auto _ : state) benchmark::DoNotOptimize(point_mass_rows(load, DragFunction::g7, {}, ranges));
+  for (auto _ : state) benchmark::DoNotOptimize(point_mass_rows(shot, g7.points, {}, ranges));
 }
 BENCHMARK(pointmass)->Apply(with_fastest);
 

@@ -131,6 +131,21 @@ std::span<const DragPoint> g6_drag_table() { return g6; }
 std::span<const DragPoint> g7_drag_table() { return g7; }
 std::span<const DragPoint> g8_drag_table() { return g8; }
 
+DragCurve::DragCurve(DragFunction standard) {
+  struct Standard {
+    DragFunction function;
+    const char* name;
+    std::span<const DragPoint> points;
+  };
+  const Standard tables[] = {{DragFunction::g1, "G1", g1}, {DragFunction::g2, "G2", g2}, {DragFunction::g5, "G5", g5},
+                             {DragFunction::g6, "G6", g6}, {DragFunction::g7, "G7", g7}, {DragFunction::g8, "G8", g8}};
+  for (const Standard& t : tables)
+    if (t.function == standard) {
+      name = t.name;
+      points.assign(t.points.begin(), t.points.end());
+    }
+}
+
 double drag_coefficient(std::span<const DragPoint> table, double mach) {
   size_t segment = 0;
   return drag_coefficient(table, mach, segment);

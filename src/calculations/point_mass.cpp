@@ -207,17 +207,6 @@ double powder_change(const ShotExtras& extras, double powder_temperature) {
   return (powder_temperature - *extras.mv_temperature) * *extras.mv_per_degree;
 }
 
-std::span<const DragPoint> table_of(DragFunction drag) {
-  switch (drag) {
-    case DragFunction::g1: return g1_drag_table();
-    case DragFunction::g2: return g2_drag_table();
-    case DragFunction::g5: return g5_drag_table();
-    case DragFunction::g6: return g6_drag_table();
-    case DragFunction::g7: return g7_drag_table();
-    case DragFunction::g8: return g8_drag_table();
-  }
-  return g1_drag_table();
-}
 
 // Miller's stability factor, corrected for velocity, temperature and
 // pressure; for Litz's spin drift, 1.25 (Sg + 1.2) t^1.83 inches.
@@ -229,7 +218,7 @@ double stability(double weight, double diameter, double length, double twist, do
 }
 
 // What every row of a shot shares.
-struct Shot {
+struct Launch {
   Flight flight;
   State start;
   double velocity;    // at the muzzle, fps
@@ -245,21 +234,21 @@ NoAnswer outside(const std::string& input, double value, const std::string& vali
 // The first of the load's numbers that the solver does not take: one that
 // the command line would refuse for its field (a hill of 90 degrees has no
 // line of sight to measure a path from).
-std::optional<NoAnswer> load_outside(const Load& load, bool spin_drift) {
+std::optional<NoAnswer> shot_outside(const Shot& shot, bool spin_drift) {
   const std::pair<std::string LoadTexts::*, double> inputs[] = {
-      {&LoadTexts::temperature, load.temperature_f},
-      {&LoadTexts::pressure, load.pressure_inhg},
-      {&LoadTexts::wind_speed, load.wind_speed_mph},
-      {&LoadTexts::wind_angle, load.wind_angle_deg},
-      {&LoadTexts::elevation_angle, real_number(load.elevation_angle)},
-      {&LoadTexts::muzzle_velocity, real_number(load.muzzle_velocity)},
-      {&LoadTexts::bullet_diameter, spin_drift ? load.bullet_diameter_in : 1.0},
-      {&LoadTexts::ballistic_coefficient, load.bc_value},
-      {&LoadTexts::bullet_weight, load.bullet_weight_gr},
-      {&LoadTexts::sight_height, load.sight_height_in},
-      {&LoadTexts::zero_range, load.zero_range_yd},
-      {&LoadTexts::barrel_length, load.barrel_length_in},
-      {&LoadTexts::table_barrel_length, load.table_barrel_length_in},
+      {&LoadTexts::temperature, shot.temperature},
+      {&LoadTexts::pressure, shot.pressure},
+      {&LoadTexts::wind_speed, shot.wind_speed},
+      {&LoadTexts::wind_angle, shot.wind_angle},
+      {&LoadTexts::elevation_angle, shot.elevation_angle},
+      {&LoadTexts::muzzle_velocity, shot.muzzle_velocity},
+      {&LoadTexts::bullet_diameter, spin_drift ? shot.bullet_diameter : 1.0},
+      {&LoadTexts::ballistic_coefficient, shot.ballistic_coefficient},
+      {&LoadTexts::bullet_weight, shot.bullet_weight},
+      {&LoadTexts::sight_height, shot.sight_height},
+      {&LoadTexts::zero_range, shot.zero_range},
+      {&LoadTexts::barrel_length, shot.barrel_length},
+      {&LoadTexts::table_barrel_length, shot.table_barrel_length},
   };
   for (const auto& [field, value] : inputs) {
     const FieldRule& rule = field_rule(field);
@@ -297,44 +286,43 @@ std::optional<NoAnswer> extras_outside(const ShotExtras& e) {
 enum class ShotKind { fired, zeroing };
 
 struct ShotOrWhy {
-  std::optional<Shot> shot;
+  std::optional<Launch> shot;
   NoAnswer why;
   double zero_angle = 0;  // radians above the line of sight
 };
 
 // The shot, or why there is none. A zeroing shot is zeroed at zero_yd.
-ShotOrWhy shot_of(const Load& load, DragFunction drag, const ShotExtras& extras, double time_step, ShotKind kind,
-                  double zero_yd) {
+ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const ShotExtras& extras, double time_step,
+                    ShotKind kind, double zero_yd) {
   const bool spin = extras.twist && extras.bullet_length;
-  if (auto why = load_outside(load, spin)) return {std::nullopt, *why};
+  if (auto why = shot_outside(load, spin)) return {std::nullopt, *why};
   if (auto why = extras_outside(extras)) return {std::nullopt, *why};
   if (!(time_step >= 1e-5 && time_step <= 0.1)) return {std::nullopt, outside("time step", time_step, "1e-05 to 0.1")};
   const bool zeroing = kind == ShotKind::zeroing;
 
-  double base_velocity = real_number(load.muzzle_velocity) -
-                         barrel_correction(load.muzzle_velocity, load.barrel_length_in, load.table_barrel_length_in);
-  double powder = extras.powder_temperature.value_or(load.temperature_f);
+  double base_velocity = load.muzzle_velocity - barrel_correction(load);
+  double powder = extras.powder_temperature.value_or(load.temperature);
   // The powder at the zero was as warm as the zero's air, when that is given.
   double zero_velocity = base_velocity + powder_change(extras, extras.zero_temperature.value_or(powder));
   double velocity = zeroing ? zero_velocity : base_velocity + powder_change(extras, powder);
   for (double v : {velocity, zero_velocity})
     if (!(v > 0) || !std::isfinite(v))
       return {std::nullopt, outside("muzzle_velocity", v, "above 0, corrected")};
-  double elevation = zeroing ? 0 : real_number(load.elevation_angle) * radians_per_degree;
-  double sight_ft = load.sight_height_in / units::inches_per_foot;
+  double elevation = zeroing ? 0 : load.elevation_angle * radians_per_degree;
+  double sight_ft = load.sight_height / units::inches_per_foot;
   double zero_ft = zero_yd * units::feet_per_yard;
   double humidity = extras.humidity.value_or(0);
-  auto zero_air = air_of(extras.zero_temperature.value_or(load.temperature_f),
-                         extras.zero_pressure.value_or(load.pressure_inhg), extras.zero_humidity.value_or(humidity));
-  auto air = zeroing ? zero_air : air_of(load.temperature_f, load.pressure_inhg, humidity);
-  if (!air || !zero_air) return {std::nullopt, outside("temperature", load.temperature_f, "above absolute zero")};
+  auto zero_air = air_of(extras.zero_temperature.value_or(load.temperature),
+                         extras.zero_pressure.value_or(load.pressure), extras.zero_humidity.value_or(humidity));
+  auto air = zeroing ? zero_air : air_of(load.temperature, load.pressure, humidity);
+  if (!air || !zero_air) return {std::nullopt, outside("temperature", load.temperature, "above absolute zero")};
   if (!(zero_ft > 0) || !std::isfinite(zero_ft)) return {std::nullopt, outside("zero_range", zero_yd, "above 0")};
 
   double spin_drift = 0;
   if (spin && !zeroing) {
     double twist = *extras.twist;
-    double sg = stability(load.bullet_weight_gr, load.bullet_diameter_in, *extras.bullet_length, twist, velocity,
-                          load.temperature_f, load.pressure_inhg);
+    double sg = stability(load.bullet_weight, load.bullet_diameter, *extras.bullet_length, twist, velocity,
+                          load.temperature, load.pressure);
     if (!std::isfinite(sg)) return {std::nullopt, outside("twist", twist, "not 0")};
     spin_drift = std::copysign(1.25 * (sg + 1.2), twist);
   }
@@ -347,21 +335,20 @@ ShotOrWhy shot_of(const Load& load, DragFunction drag, const ShotExtras& extras,
 
   // The zero: level, in still air, without the earth's turn (the zero range
   // may have faced any way).
-  auto table = table_of(drag);
-  const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.bc_value, 1 / zero_air->sound_fps, {}, {}};
+  const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.ballistic_coefficient, 1 / zero_air->sound_fps, {}, {}};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
   if (!angle) return {std::nullopt, NoAnswer{NoAnswer::Why::no_zero, zero_yd, "", 0, ""}};
 
-  double wind_angle = load.wind_angle_deg * radians_per_degree;
+  double wind_angle = load.wind_angle * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
-  Vec wind = zeroing ? Vec{} : (load.wind_speed_mph * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
-  const Flight flight{table, drag_scale * air->density_ratio / load.bc_value, 1 / air->sound_fps, wind, earth};
+  Vec wind = zeroing ? Vec{} : (load.wind_speed * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
+  const Flight flight{table, drag_scale * air->density_ratio / load.ballistic_coefficient, 1 / air->sound_fps, wind, earth};
   double bore = elevation + *angle;
-  return {Shot{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
+  return {Launch{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
 }
 
 // The rows of a shot at the ranges, and why a row has none.
-PointMassAnswer rows_of(const ShotOrWhy& s, const Load& load, const std::vector<double>& ranges, double time_step) {
+PointMassAnswer rows_of(const ShotOrWhy& s, const Shot& load, const std::vector<double>& ranges, double time_step) {
   PointMassAnswer answer;
   std::vector<TableRow>& rows = answer.rows;
   rows.resize(ranges.size());
@@ -371,12 +358,12 @@ PointMassAnswer rows_of(const ShotOrWhy& s, const Load& load, const std::vector<
     answer.no_answer = s.why;
     return answer;
   }
-  const Shot* shot = &*s.shot;
+  const Launch* shot = &*s.shot;
 
   std::vector<size_t> order;  // of the ranges beyond the muzzle, nearest first
   for (size_t i = 0; i < ranges.size(); ++i) {
     if (ranges[i] == 0) {
-      rows[i] = {0, shot->velocity, energy_at(shot->velocity, load.bullet_weight_gr), 0, 0, -load.sight_height_in, 0};
+      rows[i] = {0, shot->velocity, energy_at(shot->velocity, load.bullet_weight), 0, 0, -load.sight_height, 0};
     } else if (ranges[i] > 0 && std::isfinite(ranges[i])) {
       order.push_back(i);
     }
@@ -395,7 +382,7 @@ PointMassAnswer rows_of(const ShotOrWhy& s, const Load& load, const std::vector<
     double speed = std::sqrt(dot(c.velocity, c.velocity));
     TableRow& row = rows[order[k]];
     row.velocity = speed;
-    row.energy = energy_at(speed, load.bullet_weight_gr);
+    row.energy = energy_at(speed, load.bullet_weight);
     row.time = c.time;
     row.drop = dot(c.position - shot->start.position, normal(shot->bore)) * units::inches_per_foot;
     row.path = dot(c.position, normal(shot->elevation)) * units::inches_per_foot;
@@ -418,18 +405,18 @@ std::string no_answer_text(const NoAnswer& n) {
   return n.input + " is " + value + ", outside the solver's range" + valid;
 }
 
-PointMassAnswer point_mass_answer(const Load& load, DragFunction drag, const ShotExtras& extras,
+PointMassAnswer point_mass_answer(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
                                   const std::vector<double>& ranges, double time_step) {
-  return rows_of(shot_of(load, drag, extras, time_step, ShotKind::fired, load.zero_range_yd), load, ranges, time_step);
+  return rows_of(launch_of(shot, drag, extras, time_step, ShotKind::fired, shot.zero_range), shot, ranges, time_step);
 }
 
-std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
+std::vector<TableRow> point_mass_rows(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
                                       const std::vector<double>& ranges, double time_step) {
-  return point_mass_answer(load, drag, extras, ranges, time_step).rows;
+  return point_mass_answer(shot, drag, extras, ranges, time_step).rows;
 }
 
-ZeroingShot point_mass_zeroing(const Load& load, DragFunction drag, const ShotExtras& extras, double zero_range,
-                               const std::vector<double>& ranges, double time_step) {
-  ShotOrWhy s = shot_of(load, drag, extras, time_step, ShotKind::zeroing, zero_range);
-  return {s.shot ? s.zero_angle : NAN, rows_of(s, load, ranges, time_step)};
+ZeroingShot point_mass_zeroing(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
+                               double zero_range, const std::vector<double>& ranges, double time_step) {
+  ShotOrWhy s = launch_of(shot, drag, extras, time_step, ShotKind::zeroing, zero_range);
+  return {s.shot ? s.zero_angle : NAN, rows_of(s, shot, ranges, time_step)};
 }

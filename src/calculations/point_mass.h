@@ -1,16 +1,18 @@
-// A point-mass trajectory on the standard drag tables: the bullet as a point
-// under gravity and drag in moving air, integrated in time. The ballistic
-// coefficient is the chosen drag function's, in lb/in^2, referred to the ICAO
-// sea-level atmosphere (59 F, 29.92 inHg, dry air).
+// A point-mass trajectory on a drag curve (a standard table or any other
+// Mach/Cd points): the bullet as a point under gravity and drag in moving air,
+// integrated in time, from the shot in numbers. The ballistic coefficient is
+// the curve's, in lb/in^2, referred to the ICAO sea-level atmosphere (59 F,
+// 29.92 inHg, dry air).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "load/load_record.h"
-#include "load/trajectory.h"
+#include <span>
 
-enum class DragFunction { g1, g2, g5, g6, g7, g8 };
+#include "calculations/drag_tables.h"
+#include "load/shot.h"
+#include "load/trajectory.h"
 
 // What a shooter may add to a load; each is off unless given.
 struct ShotExtras {
@@ -51,15 +53,14 @@ struct PointMassAnswer {
   std::optional<NoAnswer> no_answer;  // why a row has no figures: the nearest one's reason
 };
 
-// The load's rows at the given ranges (yards along the line of sight, any
-// order, each row in the order given). The load's numbers must be parsed
-// (parse_load); its muzzle velocity is corrected for the barrel only. A row
-// the solver cannot give has NaN in every figure but the range.
-PointMassAnswer point_mass_answer(const Load& load, DragFunction drag, const ShotExtras& extras,
+// The shot's rows on the drag curve's points, at the given ranges (yards
+// along the line of sight, any order, each row in the order given); its
+// muzzle velocity is corrected for the barrel only. A row the solver cannot
+// give has NaN in every figure but the range.
+PointMassAnswer point_mass_answer(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
                                   const std::vector<double>& ranges, double time_step = point_mass_time_step);
-std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
-                                      const std::vector<double>& ranges,
-                                      double time_step = point_mass_time_step);
+std::vector<TableRow> point_mass_rows(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
+                                      const std::vector<double>& ranges, double time_step = point_mass_time_step);
 
 // The shot that zeroes the rifle at zero_range (yards), as the solver makes
 // every zero: level, in the zero's air, in still air and without the earth's
@@ -68,5 +69,6 @@ struct ZeroingShot {
   double bore_angle = 0;
   PointMassAnswer answer;
 };
-ZeroingShot point_mass_zeroing(const Load& load, DragFunction drag, const ShotExtras& extras, double zero_range,
-                               const std::vector<double>& ranges, double time_step = point_mass_time_step);
+ZeroingShot point_mass_zeroing(const Shot& shot, std::span<const DragPoint> drag, const ShotExtras& extras,
+                               double zero_range, const std::vector<double>& ranges,
+                               double time_step = point_mass_time_step);

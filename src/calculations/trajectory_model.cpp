@@ -26,16 +26,11 @@ std::string model_names() {
 
 std::string model_name(const TrajectoryModel& model) {
   for (const ModelChoice& m : model_choices)
-    if (m.drag == model.drag) return m.name;
+    if (m.drag ? model.drag && DragCurve(*m.drag) == *model.drag : !model.drag) return m.name;
   return "";
 }
 
-std::string drag_name(const TrajectoryModel& model) {
-  if (!model.drag) return "";
-  std::string name = model_name(model);
-  name[0] = 'G';
-  return name;
-}
+std::string drag_name(const TrajectoryModel& model) { return model.drag ? model.drag->name : ""; }
 
 namespace {
 
@@ -90,20 +85,53 @@ std::string extras_line(const TrajectoryModel& model) {
   return joined(pieces, dot).substr(0, line_width);
 }
 
-std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {
-  if (model_in_force.drag) return point_mass_rows(load, *model_in_force.drag, model_in_force.extras, ranges);
-  Trajectory trajectory(shot_of(load));
+std::vector<TableRow> model_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
+  if (model.drag) return point_mass_rows(shot, model.drag->points, model.extras, ranges);
+  Trajectory trajectory(shot);
   std::vector<TableRow> rows;
   rows.reserve(ranges.size());
   for (double x : ranges) rows.push_back(trajectory.row(x));
   return rows;
 }
 
+PointMassAnswer model_answer(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
+  if (model.drag) return point_mass_answer(shot, model.drag->points, model.extras, ranges);
+  return {model_rows(shot, model, ranges), std::nullopt};
+}
+
+SightAngle model_sight_angle(const Shot& shot, const TrajectoryModel& model, double zero_range) {
+  if (!model.drag)
+    return {sight_angle_moa(shot.sight_height, model_drop_at(shot, model, zero_range), zero_range), {}};
+  ZeroingShot zeroing = point_mass_zeroing(shot, model.drag->points, model.extras, zero_range, {});
+  return {zeroing.bore_angle * 180 / units::pi * 60, zeroing.answer.no_answer};
+}
+
+PointMassAnswer model_zeroing_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
+  if (!model.drag) return model_answer(shot, model, ranges);
+  return point_mass_zeroing(shot, model.drag->points, model.extras, shot.zero_range, ranges).answer;
+}
+
+double model_muzzle_velocity(const Shot& shot, const TrajectoryModel& model) {
+  return model.drag ? model_rows(shot, model, {0}).front().velocity : Trajectory(shot).corrected_velocity();
+}
+
+double model_bc(const Shot& shot, const TrajectoryModel& model) {
+  return model.drag ? shot.ballistic_coefficient : Trajectory(shot).corrected_bc();
+}
+
+double model_drop_at(const Shot& shot, const TrajectoryModel& model, double range) {
+  if (model.drag) return model_rows(shot, model, {range}).front().drop;
+  return Trajectory(shot).zero_drop_at(range);
+}
+
+std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {
+  return model_rows(shot_of(load), model_in_force, ranges);
+}
+
 TableRow model_row(const Load& load, double range) { return model_rows(load, {range}).front(); }
 
 PointMassAnswer model_answer(const Load& load, const std::vector<double>& ranges) {
-  if (model_in_force.drag) return point_mass_answer(load, *model_in_force.drag, model_in_force.extras, ranges);
-  return {model_rows(load, ranges), std::nullopt};
+  return model_answer(shot_of(load), model_in_force, ranges);
 }
 
 bool has_figures(const PointMassAnswer& answer) {
@@ -111,7 +139,6 @@ bool has_figures(const PointMassAnswer& answer) {
 }
 
 std::optional<NoAnswer> model_no_answer(const Load& load, const std::vector<double>& ranges) {
-  if (!model_in_force.drag) return std::nullopt;
   return model_answer(load, ranges).no_answer;
 }
 
@@ -122,31 +149,25 @@ std::optional<std::string> model_no_answer_text(const Load& load, const std::vec
 }
 
 SightAngle model_sight_angle(const Load& load, double zero_range) {
-  if (!model_in_force.drag) return {sight_angle_moa(load.sight_height_in, model_drop_at(load, zero_range), zero_range), {}};
-  ZeroingShot zeroing = point_mass_zeroing(load, *model_in_force.drag, model_in_force.extras, zero_range, {});
-  return {zeroing.bore_angle * 180 / units::pi * 60, zeroing.answer.no_answer};
+  return model_sight_angle(shot_of(load), model_in_force, zero_range);
 }
 
 PointMassAnswer model_zeroing_rows(const Load& load, const std::vector<double>& ranges) {
-  if (!model_in_force.drag) return model_answer(load, ranges);
-  return point_mass_zeroing(load, *model_in_force.drag, model_in_force.extras, load.zero_range_yd, ranges).answer;
+  return model_zeroing_rows(shot_of(load), model_in_force, ranges);
 }
 
-double model_muzzle_velocity(const Load& load) {
-  return model_in_force.drag ? model_row(load, 0).velocity : Trajectory(shot_of(load)).corrected_velocity();
-}
+double model_muzzle_velocity(const Load& load) { return model_muzzle_velocity(shot_of(load), model_in_force); }
 
-double model_bc(const Load& load) {
-  return model_in_force.drag ? load.bc_value : Trajectory(shot_of(load)).corrected_bc();
-}
+double model_bc(const Load& load) { return model_bc(shot_of(load), model_in_force); }
 
-double model_drop_at(const Load& load, double range) {
-  if (model_in_force.drag) return model_row(load, range).drop;
-  return Trajectory(shot_of(load)).zero_drop_at(range);
-}
+double model_drop_at(const Load& load, double range) { return model_drop_at(shot_of(load), model_in_force, range); }
 
-TrajectoryCurve::TrajectoryCurve(const Load& load, double through) : load_(load) {
-  if (!model_in_force.drag) closed_form_.emplace(shot_of(load));
+TrajectoryCurve::TrajectoryCurve(const Load& load, double through)
+    : TrajectoryCurve(shot_of(load), model_in_force, through) {}
+
+TrajectoryCurve::TrajectoryCurve(const Shot& shot, const TrajectoryModel& model, double through)
+    : shot_(shot), model_(model) {
+  if (!model_.drag) closed_form_.emplace(shot_);
   else make_grid(through);
 }
 
@@ -155,7 +176,7 @@ void TrajectoryCurve::make_grid(double through) {
   spacing_ = std::max(1.0, through_ / most_grid_points);
   std::vector<double> ranges;
   for (double x = 0; x < through_ + 3 * spacing_; x += spacing_) ranges.push_back(x);
-  grid_ = point_mass_rows(load_, *model_in_force.drag, model_in_force.extras, ranges);
+  grid_ = point_mass_rows(shot_, model_.drag->points, model_.extras, ranges);
 }
 
 TableRow TrajectoryCurve::at(double range) {

@@ -13,7 +13,7 @@
 #include "load/trajectory.h"
 
 struct TrajectoryModel {
-  std::optional<DragFunction> drag;  // none: the closed-form model
+  std::optional<DragCurve> drag;  // none: the closed-form model
   ShotExtras extras;
 };
 
@@ -43,6 +43,17 @@ std::string drag_name(const TrajectoryModel& model);
 std::string model_line(const TrajectoryModel& model);
 // The extras alone ("humidity 50 % · spin drift"); empty when none is given.
 std::string extras_line(const TrajectoryModel& model);
+
+// The computations of a shot by a model, pure: the rows, why some have no
+// figures, the zero's figures, as the functions on a load below describe.
+std::vector<TableRow> model_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges);
+PointMassAnswer model_answer(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges);
+struct SightAngle;
+SightAngle model_sight_angle(const Shot& shot, const TrajectoryModel& model, double zero_range);
+PointMassAnswer model_zeroing_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges);
+double model_muzzle_velocity(const Shot& shot, const TrajectoryModel& model);
+double model_bc(const Shot& shot, const TrajectoryModel& model);
+double model_drop_at(const Shot& shot, const TrajectoryModel& model, double range);
 
 // The load's rows at the ranges by the model in force, each in the order
 // given. Each model makes its own zero. A range the bullet
@@ -92,11 +103,13 @@ double model_drop_at(const Load& load, double range);
 class TrajectoryCurve {
  public:
   TrajectoryCurve(const Load& load, double through);
+  TrajectoryCurve(const Shot& shot, const TrajectoryModel& model, double through);
   TableRow at(double range);
 
  private:
   void make_grid(double through);
-  const Load& load_;
+  Shot shot_;
+  TrajectoryModel model_;
   std::optional<Trajectory> closed_form_;
   double spacing_ = 1;
   double through_ = 0;

@@ -13,6 +13,21 @@
 
 namespace {
 
+// The solver on a load's shot and a standard table, as the model in force
+// calls it.
+std::vector<TableRow> point_mass_rows(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                      const std::vector<double>& ranges, double time_step = point_mass_time_step) {
+  return ::point_mass_rows(shot_of(load), DragCurve(drag).points, extras, ranges, time_step);
+}
+PointMassAnswer point_mass_answer(const Load& load, DragFunction drag, const ShotExtras& extras,
+                                  const std::vector<double>& ranges) {
+  return ::point_mass_answer(shot_of(load), DragCurve(drag).points, extras, ranges);
+}
+ZeroingShot point_mass_zeroing(const Load& load, DragFunction drag, const ShotExtras& extras, double zero_range,
+                               const std::vector<double>& ranges) {
+  return ::point_mass_zeroing(shot_of(load), DragCurve(drag).points, extras, zero_range, ranges);
+}
+
 struct Texts {
   std::string velocity, bc, weight, diameter, sight, zero;
   std::string temperature = "59", pressure = "29.92", wind_speed = "0", wind_angle = "0", elevation = "0";
