@@ -157,12 +157,6 @@ std::vector<double> ranges_from(double first, double step, double last) {
   return ranges;
 }
 
-double subtended_moa(double inches, double range_yd) {
-  return std::atan(inches / (range_yd * 36)) * 180 / units::pi * 60;
-}
-
-double subtended_mil(double inches, double range_yd) { return std::atan(inches / (range_yd * 36)) * 1000; }
-
 // The units of the table's columns, each ending where its name ends.
 std::string units_line(const std::string& header) {
   static const char* const names[] = {"(m)", "(m/s)", "(J)", "(s)", "(cm)", "(cm)", "(cm)"};

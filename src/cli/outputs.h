@@ -27,11 +27,6 @@ struct RowsUnanswered {
 };
 std::optional<RowsUnanswered> rows_unanswered(const Load& load, const RowRanges& ranges);
 
-// The angle that a height subtends at a range, with the height's sign. MOA
-// are sixtieths of a degree, mils thousandths of a radian.
-double subtended_moa(double inches, double range_yd);
-double subtended_mil(double inches, double range_yd);
-
 // The main screen's header and rows, blanks at the ends removed.
 std::string table_output(const Load& load, const RowRanges& ranges);
 std::string csv_output(const Load& load, const RowRanges& ranges);

@@ -141,11 +141,7 @@ std::optional<std::string> record_refusal(const LoadTexts& texts) {
     const double v = real_number(text);
     if (std::string shorter = shortest_text(v); shorter.size() <= fits && real_number(shorter) == v)
       return out + "; the same value fits as " + shorter;
-    // The nearest value that fits: fewer decimals, then none.
-    for (int decimals = 3; decimals >= 0; --decimals) {
-      std::string rounded = shortest_text(real_number(fixed_text(v, decimals)));
-      if (rounded.size() <= fits) return out + "; the nearest that fits is " + rounded;
-    }
+    if (auto rounded = nearest_fitting_text(v, fits)) return out + "; the nearest that fits is " + *rounded;
     return out + "; the record cannot hold so large a value";
   }
   return std::nullopt;

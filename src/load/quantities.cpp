@@ -4,13 +4,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "load/conversions.h"
+#include "load/format_text.h"
+
 namespace {
 
 // By definition: 1 ft = 0.3048 m, 1 gr = 64.79891 mg, 1 mi = 1609.344 m,
-// 1 kn = 1852 m/h; 1 inHg = 3386.389 Pa and 1 mmHg = 133.322387415 Pa
+// 1 kn = 1852 m/h, 1 mil = 1/1000 rad = 0.18 * 60 / pi MOA; 1 inHg =
+// 3386.389 Pa and 1 mmHg = 133.322387415 Pa
 // (conventional, mercury at 0 degrees C).
 constexpr double inhg_pascals = 3386.389;
-constexpr std::array<Unit, 25> units = {{
+constexpr std::array<Unit, 29> units = {{
     {"fps", Dimension::velocity, 1},
     {"ft/s", Dimension::velocity, 1},
     {"m/s", Dimension::velocity, 1 / 0.3048},
@@ -35,6 +39,10 @@ constexpr std::array<Unit, 25> units = {{
     {"km/h", Dimension::wind_speed, 1000 / 1609.344},
     {"m/s", Dimension::wind_speed, 3600 / 1609.344},
     {"kn", Dimension::wind_speed, 1852 / 1609.344},
+    {"moa", Dimension::angle, 1},
+    {"mil", Dimension::angle, 0.18 * 60 / 3.14159265358979323846},
+    {"mils", Dimension::angle, 0.18 * 60 / 3.14159265358979323846},
+    {"mrad", Dimension::angle, 0.18 * 60 / 3.14159265358979323846},
     {"", Dimension::plain, 1},
 }};
 
@@ -94,6 +102,7 @@ const char* dimension_name(Dimension dimension) {
     case Dimension::temperature: return "a temperature";
     case Dimension::pressure: return "a pressure";
     case Dimension::wind_speed: return "a wind speed";
+    case Dimension::angle: return "an angle";
   }
   return "";
 }
@@ -152,4 +161,12 @@ std::string shortest_text(double value) {
   size_t zero = text[0] == '-' ? 1 : 0;
   if (text.size() > zero + 2 && text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
   return text;
+}
+
+std::optional<std::string> nearest_fitting_text(double value, size_t fits) {
+  for (int decimals = 3; decimals >= 0; --decimals) {
+    std::string rounded = shortest_text(real_number(fixed_text(value, decimals)));
+    if (rounded.size() <= fits) return rounded;
+  }
+  return std::nullopt;
 }

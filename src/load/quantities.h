@@ -1,13 +1,16 @@
 // Numbers with units, as a shooter types them: "792.48 m/s", "15C",
 // "29.92inHg". A value is read into the unit its field keeps it in (fps, gr,
 // in, yd, ft, degrees F, inHg, mph); a plain number is in that unit, or in
-// the field's metric unit when metric numbers are asked for.
+// the field's metric unit when metric numbers are asked for. Angles are
+// minutes of angle (moa) or milliradians (mil).
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-enum class Dimension { plain, velocity, mass, length, temperature, pressure, wind_speed };
+enum class Dimension { plain, velocity, mass, length, temperature, pressure, wind_speed, angle };
 
 struct Unit {
   const char* name;  // as typed, compared in any letter case
@@ -44,6 +47,8 @@ inline constexpr Measure feet{Dimension::length, "ft", "m"};
 inline constexpr Measure fahrenheit{Dimension::temperature, "F", "C"};
 inline constexpr Measure inches_of_mercury{Dimension::pressure, "inHg", "hPa"};
 inline constexpr Measure wind{Dimension::wind_speed, "mph", "m/s"};
+// A come-up or a correction: minutes of angle either way.
+inline constexpr Measure angle{Dimension::angle, "moa", "moa"};
 }  // namespace measures
 
 // The value in the measure's own unit, or why the text is not one:
@@ -60,3 +65,6 @@ std::string number_text(double value, int digits = 10);
 // The same with no 0 before the point: .409, -.5. The form that fits a
 // record's slot best.
 std::string shortest_text(double value);
+// The value rounded to the most decimals (3 at most) whose shortest_text
+// fits in that many characters; nothing when not even the whole number does.
+std::optional<std::string> nearest_fitting_text(double value, size_t fits);

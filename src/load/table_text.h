@@ -14,6 +14,11 @@ inline constexpr int table_header_column = 3;
 // A path this close to the line of sight is shown as 0 (never as -0.00).
 double shown_path(double path);
 
+// The angle that a height subtends at a range, with the height's sign. MOA
+// are sixtieths of a degree, mils thousandths of a radian.
+double subtended_moa(double inches, double range_yd);
+double subtended_mil(double inches, double range_yd);
+
 struct RowPiece {
   int column;  // 1-based screen column
   std::string text;

@@ -15,6 +15,7 @@
 #include "screens/calculators/point_blank.h"
 #include "screens/calculators/recoil.h"
 #include "screens/calculators/target_lead.h"
+#include "screens/calculators/truing_calculator.h"
 #include "screens/calculators/zero_change.h"
 #include "screens/database_browser.h"
 #include "screens/comparison/compare_loads.h"
@@ -69,6 +70,7 @@ bool run_menu_key(int k) {
     case 'M': compare_loads(); return true;
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
+    case 'T': truing_calculator(); return true;
     case 'Q': quit_from_menu();
     default: return false;
   }

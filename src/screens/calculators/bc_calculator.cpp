@@ -1,12 +1,16 @@
 #include "screens/calculators/bc_calculator.h"
 
 #include <string>
+#include <variant>
 
 #include "calculations/bc_estimate.h"
+#include "calculations/trajectory_model.h"
+#include "calculations/truing.h"
 #include "load/conversions.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
+#include "load/shot.h"
 #include "console/console.h"
 #include "console/style.h"
 #include "screens/toolkit.h"
@@ -69,17 +73,39 @@ void bc_calculator() {
 
   double weight = real_number(current_load.bullet_weight);
   double bc = estimated_bc(static_cast<int>(whole_number(type)), weight, diameter);
-  con.write_at(13, 11, style::result,
-               format_text(" Program calculates %4.3f as the ballistic coefficient. ", {shown_within(bc, 1e5)}));
+  // Under another drag table than G1 the estimate is carried over to it.
+  const bool own_table = !needs_carrying_over(model_in_force);
+  std::variant<double, std::string> carried = bc;
+  if (own_table) {
+    con.write_at(13, 11, style::result,
+                 format_text(" Program calculates %4.3f as the ballistic coefficient. ", {shown_within(bc, 1e5)}));
+  } else {
+    put_text(format_text(" Program calculates %4.3f as the G1 ballistic coefficient. ", {shown_within(bc, 1e5)}), 10,
+             align::centre, style::result);
+    if (usable_bc(bc)) carried = carried_over_bc(shot_of(current_load), model_in_force, bc);
+    if (auto* g = std::get_if<double>(&carried)) {
+      bc = *g;
+      std::string line = format_text(" Flying alike to 1000 yd, the %s drag table's is %4.3f. ",
+                                     {drag_name(model_in_force), bc});
+      put_text(line.substr(0, 78), 11, align::centre, style::result);
+    } else {
+      put_text(" " + std::get<std::string>(carried).substr(0, 76) + " ", 11, align::centre, style::result);
+    }
+  }
   con.set_style(style::normal);
 
-  if (!usable_bc(bc)) {
-    hit_any_key("No usable coefficient from this bullet weight and diameter. Hit any key...", 3, style::question);
+  if (!usable_bc(bc) || std::holds_alternative<std::string>(carried)) {
+    hit_any_key(std::holds_alternative<std::string>(carried)
+                    ? "No coefficient for the drag table in force. Hit any key..."
+                    : "No usable coefficient from this bullet weight and diameter. Hit any key...",
+                3, style::question);
     leave_screen();
     return;
   }
   // "coef" is the screen's own abbreviation, kept on purpose.
-  yes_no_choice("Use the calculated ballistic coef in the program!", 3, 54, 63);
+  const std::string table = drag_name(model_in_force).substr(0, 8);
+  if (own_table) yes_no_choice("Use the calculated ballistic coef in the program!", 3, 54, 63);
+  else yes_no_choice("Use the " + table + " ballistic coef " + bc_text(bc) + " in the program!", 3, 54, 63);
   int k = con.read_key();
   if (k == 'y' || k == 'Y') {
     current_load.bc_value = bc;

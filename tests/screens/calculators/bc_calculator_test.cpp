@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "calculations/bc_estimate.h"
 #include "calculations/trajectory_model.h"
+#include "calculations/truing.h"
+#include "load/format_text.h"
 #include "support/calculator_test.h"
 #include "console/colours.h"
 #include "console/keys.h"
@@ -149,5 +152,37 @@ TEST_F(BcScreen, ATypeWithJunkAfterItIsRefusedLikeAnOutOfRangeType) {
   bc_calculator();
   EXPECT_EQ(terminal_.keys_left(), 0u);
   EXPECT_EQ(text(9, 45, 5), "     ");
+  EXPECT_EQ(current_load.ballistic_coefficient, ".418");
+}
+
+// Under a drag table other than G1 the estimate, a G1 coefficient, is carried
+// over to the table in force, and that is what the load takes.
+TEST_F(BcScreen, UnderG7TheEstimateIsCarriedOverToTheG7Table) {
+  model_in_force.drag = DragFunction::g7;
+  terminal_.add_keys({key::enter, 'y'});
+  bc_calculator();
+  model_in_force = {};
+  const Screen& s = terminal_.shown;
+  const TrajectoryModel g7_model{DragFunction::g7, {}};
+  const double g7 = std::get<double>(carried_over_bc(shot_of(current_load), g7_model, estimated_bc(1, 150, 0.308)));
+  EXPECT_EQ(s.text(10, 10, 59), " Program calculates 0.418 as the G1 ballistic coefficient. ");
+  EXPECT_EQ(s.text(11, 12, 56), format_text(" Flying alike to 1000 yd, the G7 drag table's is %4.3f. ", {g7}));
+  EXPECT_EQ(s.cell(11, 12).fg, colour::red);
+  EXPECT_EQ(s.text(24, 3, 46), "Use the G7 ballistic coef " + bc_text(g7) + " in the program!");
+  EXPECT_EQ(current_load.ballistic_coefficient, bc_text(g7));
+  EXPECT_DOUBLE_EQ(current_load.bc_value, g7);
+  EXPECT_LT(g7, 0.25);
+}
+
+TEST_F(BcScreen, UnderG1AndTheClosedFormTheScreenIsAsItWas) {
+  terminal_.add_keys({key::enter, 'n'});
+  bc_calculator();
+  const Screen closed_form = terminal_.shown;
+  model_in_force.drag = DragFunction::g1;
+  terminal_.add_keys({key::enter, 'y'});
+  bc_calculator();
+  model_in_force = {};
+  const Screen& g1 = terminal_.shown;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(g1.text(row, 1, 80), closed_form.text(row, 1, 80)) << row;
   EXPECT_EQ(current_load.ballistic_coefficient, ".418");
 }
