@@ -34,7 +34,7 @@ std::string words_of(TruedInput input) {
 }
 
 std::string value_text(TruedInput input, double value) {
-  return input == TruedInput::muzzle_velocity ? fixed_text(value, 0) + " fps" : fixed_text(value, 3);
+  return input == TruedInput::muzzle_velocity ? fixed_text(value, 0) + " fps" : general_text(value, 4);
 }
 
 std::string figure_text(Observation::Kind kind, double value) {

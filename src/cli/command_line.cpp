@@ -14,12 +14,15 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "cli/text_load.h"
+#include "calculations/truing.h"
 #include "console/cp437.h"
 #include "load/conversions.h"
 #include "load/corrections.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
+#include "load/quantities.h"
+#include "load/shot.h"
 #include "load/trajectory.h"
 #include "load/units.h"
 #include "data/program_files.h"
@@ -56,6 +59,7 @@ std::string usage_text() {
 
 Usage: velocitra [-d | -p] [--model NAME]  the full screen (80 x 24 or larger)
        velocitra OUTPUT [LOAD] [--set FIELD=VALUE]... [RANGES]
+       velocitra --true mv|bc --observed RANGE=VALUE... [OUTPUT] [LOAD] ...
 
 Full screen:
   -d                  start in the load database browser
@@ -117,6 +121,20 @@ Model (the folder's velocitra.conf unless given):
                       full screen with that model
                         velocitra --table --model g7
 
+Truing (the value that makes the model meet what was seen down range):
+  --true mv|bc        true the muzzle velocity or the BC and print it as
+                      muzzle_velocity 2652.3 (ballistic_coefficient 0.2487);
+                      with an output, make that with the trued load and
+                      print the value on stderr
+                        velocitra --true mv --observed 800=21.5moa
+  --observed R=VALUE  what was seen at the range R (yards, metres with --units
+                      metric): the come-up dialled above the zero to hit the
+                      point of aim, 21.5, 21.5moa or 6.2mil, or a velocity
+                      measured there, 1930fps or 588m/s; repeatable, mixed,
+                      fitted by least squares (come-ups in MOA, velocities
+                      in percent)
+                        velocitra --true bc --observed 600=2011fps --table
+
 Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --from DIST         the first row's range, 0 to 10000 yards
                         velocitra --card --from 600 --step 50 --to 1000
@@ -153,8 +171,8 @@ VELOCITRA_PRINTER   where printouts go: a device or file to append to, or
 CSV and JSON numbers have 10 significant digits; the card's date comes from
 SOURCE_DATE_EPOCH when it is set.
 
-Exit status: 0 done, 1 a file that cannot be read or written or a failed
-printout, 2 bad usage. See velocitra(1).
+Exit status: 0 done, 1 a file that cannot be read or written, a failed
+printout or no trued value, 2 bad usage. See velocitra(1).
 )";
 }
 
@@ -286,12 +304,15 @@ std::string escaped_message(std::string_view text) {
 
 namespace {
 
-CommandResult run(int argc, char** argv, const std::string& today);
+CommandResult run(int argc, char** argv, const std::string& today, std::string& trued_line);
 
 }  // namespace
 
 CommandResult run_command_line(int argc, char** argv, const std::string& today) {
-  CommandResult r = run(argc, argv, today);
+  std::string trued_line;
+  CommandResult r = run(argc, argv, today, trued_line);
+  // Beside an output, what --true found goes to stderr.
+  if (r.status == 0) r.err = trued_line + r.err;
   if (!r.err.empty() && r.err.back() == '\n') r.err = escaped_message(std::string_view(r.err).substr(0, r.err.size() - 1)) + "\n";
   return r;
 }
@@ -346,7 +367,23 @@ std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const
   return ranges;
 }
 
-CommandResult run(int argc, char** argv, const std::string& today) {
+// --true: the value that fits what was observed, as the line that says it,
+// and the texts made with it: rounded to its field for the outputs that
+// store the load, exact for the rows.
+std::variant<std::string, CommandResult> true_load(const Options& options, LoadTexts& texts) {
+  const TruedInput input = *options.trued;
+  auto value = trued_value(shot_of(texts), model_in_force, input, options.observed);
+  if (auto* why = std::get_if<std::string>(&value)) return CommandResult{1, "", "velocitra: " + *why + "\n"};
+  const double v = std::get<double>(value);
+  const bool mv = input == TruedInput::muzzle_velocity;
+  const bool stores = options.output == Output::print_load || options.output == Output::save ||
+                      options.output == Output::add;
+  texts.*(mv ? &LoadTexts::muzzle_velocity : &LoadTexts::ballistic_coefficient) =
+      stores ? field_text(input, v) : number_text(v, 12);
+  return std::string(trued_name(input)) + " " + fixed_text(v, mv ? 1 : 4) + "\n";
+}
+
+CommandResult run(int argc, char** argv, const std::string& today, std::string& trued_line) {
   auto parsed = parse_options(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) return usage_error(*message);
   const Options& options = std::get<Options>(parsed);
@@ -379,6 +416,12 @@ CommandResult run(int argc, char** argv, const std::string& today) {
   if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
   if (!options.load_file.empty() || !options.db_file.empty())
     if (auto f = outside_set_ranges(texts, load_source(options))) return failed(*f);
+  if (options.trued) {
+    auto trued = true_load(options, texts);
+    if (auto* refused = std::get_if<CommandResult>(&trued)) return *refused;
+    if (options.output == Output::none) return {0, std::get<std::string>(trued), ""};
+    trued_line = std::get<std::string>(trued);
+  }
   switch (options.output) {
     case Output::print_load: return {0, load_text(texts), ""};
     case Output::save:

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "load/format_text.h"
+#include "load/quantities.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ enum Code {
   print_load,
   save,
   add,
+  true_input,
+  observed,
 };
 
 const option long_options[] = {
@@ -60,6 +63,8 @@ const option long_options[] = {
     {"print-load", no_argument, nullptr, print_load},
     {"save", required_argument, nullptr, save},
     {"add", no_argument, nullptr, add},
+    {"true", required_argument, nullptr, true_input},
+    {"observed", required_argument, nullptr, observed},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -163,6 +168,21 @@ std::variant<std::vector<double>, std::string> parse_ranges(std::string_view lis
   }
 }
 
+std::variant<Observation, std::string> parse_observed(std::string_view text, bool metric) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos)
+    return "--observed " + std::string(text) + " is not RANGE=VALUE, such as 800=21.5moa or 800=1930fps";
+  auto range = parse_quantity(text.substr(0, equals), measures::yards, metric);
+  auto* yards = std::get_if<double>(&range);
+  if (!yards || !(*yards > 0 && *yards <= most_range))
+    return "--observed " + std::string(text) + ": the range is not one from above 0 to 10000 yd" +
+           (yards ? "" : " (" + std::get<std::string>(range) + ")");
+  auto value = parse_observed_value(text.substr(equals + 1));
+  if (auto* why = std::get_if<std::string>(&value)) return "--observed " + std::string(text) + ": " + *why;
+  const ObservedValue& v = std::get<ObservedValue>(value);
+  return Observation{*yards, v.kind, v.value};
+}
+
 std::variant<Options, std::string> parse_options(int argc, char** argv) {
   Options o;
   optind = 0;  // a fresh scan, also when called again
@@ -175,6 +195,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
     o.output = wanted;
     return std::nullopt;
   };
+  std::vector<std::string> observed_texts;
   for (;;) {
     int at = optind ? optind : 1;
     int index = -1;
@@ -248,6 +269,12 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
       case printer: o.printer = true; break;
       case init: o.init = true; break;
       case model: o.model = std::string(arg); break;
+      case true_input:
+        if (arg == "mv") o.trued = TruedInput::muzzle_velocity;
+        else if (arg == "bc") o.trued = TruedInput::ballistic_coefficient;
+        else error = prefix + "--true " + std::string(arg) + " is not valid: give mv or bc";
+        break;
+      case observed: observed_texts.emplace_back(arg); break;
       case ':':
         error = prefix + option_text(argv[optind - 1]) + " needs a value" + see_help;
         break;
@@ -267,7 +294,17 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
   if (o.help || o.version) return o;
   if (o.init) return argc == 2 ? std::variant<Options, std::string>(o) : prefix + "--init takes no other option";
 
-  if (o.output == Output::none)
+  for (const std::string& text : observed_texts) {
+    auto observation = parse_observed(text, o.units == Units::metric);
+    if (auto* why = std::get_if<std::string>(&observation)) return prefix + *why;
+    o.observed.push_back(std::get<Observation>(observation));
+  }
+  if (o.trued && o.observed.empty())
+    return prefix + "--true needs --observed RANGE=VALUE, what was seen there: such as --observed 800=21.5moa";
+  if (!o.trued && !o.observed.empty()) return prefix + "--observed needs --true mv or --true bc, what to true";
+  if (o.trued && o.output == Output::list) return prefix + "--list prints a database as it is: --true does not apply";
+
+  if (o.output == Output::none && !o.trued)
     return prefix + "nothing to print: give --table, --csv, --json, --card or --list FILE" + see_help;
   const bool adds = o.output == Output::add;
   if (adds && o.db_file.empty()) return prefix + "--add needs --db FILE, the database to add the load to";

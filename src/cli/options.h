@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "calculations/truing.h"
+
 // print_load, save and add do something with the load itself.
 enum class Output { none, table, csv, json, card, list, print_load, save, add };
 // The units of the rows: yards, ft/s, ft-lb, inches; or metres, m/s, joules,
@@ -42,6 +44,9 @@ struct Options {
   bool printer = false;
   bool init = false;  // write the example load as start.up
   std::optional<std::string> model;  // as given, judged when the run starts
+  // --true: the input trued to the --observed come-ups and velocities.
+  std::optional<TruedInput> trued;
+  std::vector<Observation> observed;
 };
 
 inline constexpr int most_step = 1000;
@@ -51,6 +56,10 @@ inline constexpr size_t most_listed_ranges = 1000;
 // "0,100,412.5": plain decimals from 0 to most_range, comma-separated,
 // blanks allowed around each; the message of what is wrong otherwise.
 std::variant<std::vector<double>, std::string> parse_ranges(std::string_view list);
+
+// "800=21.5moa", "300m=588m/s": a range (yards, or metres when metric, a
+// unit allowed) and a come-up or a velocity there; or why it is not one.
+std::variant<Observation, std::string> parse_observed(std::string_view text, bool metric);
 
 // The options, or the one-line message of a usage error.
 std::variant<Options, std::string> parse_options(int argc, char** argv);
