@@ -1,6 +1,7 @@
 #include "calculations/drag_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The standard drag functions of the US Army Ballistic Research Laboratory
@@ -146,22 +147,67 @@ DragCurve::DragCurve(DragFunction standard) {
     }
 }
 
-double drag_coefficient(std::span<const DragPoint> table, double mach) {
-  size_t segment = 0;
-  return drag_coefficient(table, mach, segment);
+namespace {
+
+// The slope of the monotone cubic at point k, as Fritsch and Butland's
+// weighted harmonic mean of the secants beside it (Fritsch & Carlson, SIAM
+// J. Numer. Anal. 17, 1980; Fritsch & Butland, SIAM J. Sci. Stat. Comput. 5,
+// 1984); at the ends, the three-point one-sided slope kept to the data's
+// shape. The same slopes as SciPy's PchipInterpolator.
+double pchip_slope(std::span<const DragPoint> t, size_t k) {
+  const size_t n = t.size();
+  auto h = [&](size_t i) { return t[i + 1].mach - t[i].mach; };
+  auto secant = [&](size_t i) { return (t[i + 1].cd - t[i].cd) / h(i); };
+  if (n == 2) return secant(0);
+  auto sign = [](double v) { return (v > 0) - (v < 0); };
+  auto end_slope = [&](double h0, double h1, double d0, double d1) {
+    double m = ((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1);
+    if (sign(m) != sign(d0)) return 0.0;
+    if (sign(d0) != sign(d1) && std::abs(m) > 3 * std::abs(d0)) return 3 * d0;
+    return m;
+  };
+  if (k == 0) return end_slope(h(0), h(1), secant(0), secant(1));
+  if (k == n - 1) return end_slope(h(n - 2), h(n - 3), secant(n - 2), secant(n - 3));
+  double d0 = secant(k - 1), d1 = secant(k);
+  if (sign(d0) * sign(d1) <= 0) return 0;
+  double w0 = 2 * h(k) + h(k - 1), w1 = h(k) + 2 * h(k - 1);
+  return (w0 + w1) / (w0 / d0 + w1 / d1);
 }
 
-double drag_coefficient(std::span<const DragPoint> table, double mach, size_t& segment) {
+}  // namespace
+
+double drag_coefficient(std::span<const DragPoint> table, double mach) {
+  DragCursor cursor;
+  return drag_coefficient(table, mach, cursor);
+}
+
+double drag_coefficient_elsewhere(std::span<const DragPoint> table, double mach, DragCursor& cursor) {
   if (!(mach > table.front().mach)) return table.front().cd;
   if (!(mach < table.back().mach)) return table.back().cd;
-  size_t i = std::min(segment, table.size() - 2);
-  if (!(table[i].mach <= mach && mach < table[i + 1].mach)) {
-    auto above = std::upper_bound(table.begin(), table.end(), mach,
-                                  [](double m, const DragPoint& p) { return m < p.mach; });
+  // The next segment down or up, as the bullet slows or speeds up; else a search.
+  size_t i = cursor.segment;
+  double m0 = 0, m1 = 0;
+  bool known = cursor.from < cursor.to && i + 1 < table.size();
+  if (known && i > 0 && table[i - 1].mach <= mach && mach < table[i].mach) {
+    --i;
+    m0 = pchip_slope(table, i);
+    m1 = cursor.c1;
+  } else if (known && i + 2 < table.size() && table[i + 1].mach <= mach && mach < table[i + 2].mach) {
+    ++i;
+    m0 = cursor.end_slope;
+    m1 = pchip_slope(table, i + 1);
+  } else {
+    auto above =
+        std::upper_bound(table.begin(), table.end(), mach, [](double m, const DragPoint& p) { return m < p.mach; });
     i = static_cast<size_t>(above - table.begin()) - 1;
+    m0 = pchip_slope(table, i);
+    m1 = pchip_slope(table, i + 1);
   }
-  segment = i;
   const DragPoint& lo = table[i];
   const DragPoint& hi = table[i + 1];
-  return lo.cd + (hi.cd - lo.cd) * (mach - lo.mach) / (hi.mach - lo.mach);
+  double h = hi.mach - lo.mach;
+  double secant = (hi.cd - lo.cd) / h;
+  cursor = {i, lo.mach, hi.mach, lo.cd, m0, (3 * secant - 2 * m0 - m1) / h, (m0 + m1 - 2 * secant) / (h * h), m1};
+  double t = mach - cursor.from;
+  return (cursor.c0 + t * cursor.c1) + (t * t) * (cursor.c2 + t * cursor.c3);
 }

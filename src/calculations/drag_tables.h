@@ -34,9 +34,24 @@ std::span<const DragPoint> g6_drag_table();
 std::span<const DragPoint> g7_drag_table();
 std::span<const DragPoint> g8_drag_table();
 
-// Linear between the table's points; beyond its ends, the end's value.
+// Between a table's points, the monotone cubic (PCHIP) through them; beyond
+// its ends, the end's value. A table of two points is a straight line.
 double drag_coefficient(std::span<const DragPoint> table, double mach);
-// The same, looking first at the points from `segment` on (the last ones
-// used, as the Mach number changes little from one call to the next) and
-// leaving there the ones used.
-double drag_coefficient(std::span<const DragPoint> table, double mach, size_t& segment);
+
+// The segment of a table the last look-up fell in, and its cubic: the Mach
+// number changes little from one look-up to the next. One cursor serves one
+// table.
+struct DragCursor {
+  size_t segment = 0;
+  double from = 1, to = 0;                // its Mach numbers; none yet
+  double c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // cd = c0 + c1 t + c2 t^2 + c3 t^3, t = mach - from
+  double end_slope = 0;                   // the cubic's slope at `to`
+};
+// The segment's cubic at once while the Mach number stays in it.
+double drag_coefficient_elsewhere(std::span<const DragPoint> table, double mach, DragCursor& cursor);
+inline double drag_coefficient(std::span<const DragPoint> table, double mach, DragCursor& cursor) {
+  if (!(cursor.from <= mach && mach < cursor.to)) return drag_coefficient_elsewhere(table, mach, cursor);
+  double t = mach - cursor.from;
+  // Two halves at once: shorter to wait for than Horner's four steps.
+  return (cursor.c0 + t * cursor.c1) + (t * t) * (cursor.c2 + t * cursor.c3);
+}

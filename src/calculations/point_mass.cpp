@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculations/air_column.h"
 #include "calculations/drag_tables.h"
 #include "load/conversions.h"
 #include "load/corrections.h"
@@ -22,7 +23,7 @@ constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 constexpr double radians_per_degree = units::pi / 180;
 // pi / (8 * 144) times the ICAO sea-level density, 0.076474 lb/ft^3: the drag
 // deceleration in ft/s^2 is this * (rho / rho0) * Cd * v^2 / BC.
-constexpr double drag_scale = 2.08551e-4;
+constexpr double drag_scale = units::pi / (8 * 144) * 0.076474;
 constexpr double fps_per_mph = 5280.0 / 3600;
 constexpr double earth_rotation = 7.292115e-5;  // radians per second
 // No table's bullet flies this long; a range not reached by then is not reached.
@@ -40,54 +41,31 @@ double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 bool finite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-struct Air {
-  double density_ratio;  // to the ICAO sea-level density
-  double sound_fps;
-};
-
-// CIPM-2007 (Picard et al., Metrologia 45, 2008), 400 ppm of CO2; the speed
-// of sound of dry air, 49.0223 * sqrt(Rankine) ft/s (1116.45 at 59 F).
-std::optional<Air> air_of(double temperature_f, double pressure_inhg, double humidity_percent) {
-  double kelvin = (temperature_f + 459.67) / 1.8;
-  double pascal = pressure_inhg * 3386.389;
-  if (!(kelvin > 0 && pascal > 0 && humidity_percent >= 0 && humidity_percent <= 100) || !std::isfinite(kelvin) ||
-      !std::isfinite(pascal))
-    return std::nullopt;
-  double celsius = kelvin - 273.15;
-  double saturation = std::exp(1.2378847e-5 * kelvin * kelvin - 1.9121316e-2 * kelvin + 33.93711047 -
-                               6.3431645e3 / kelvin);
-  double enhancement = 1.00062 + 3.14e-8 * pascal + 5.6e-7 * celsius * celsius;
-  double vapour = humidity_percent / 100 * enhancement * saturation / pascal;
-  double compressibility =
-      1 -
-      pascal / kelvin *
-          (1.58123e-6 - 2.9331e-8 * celsius + 1.1043e-10 * celsius * celsius + (5.707e-6 - 2.051e-8 * celsius) * vapour +
-           (1.9898e-4 - 2.376e-6 * celsius) * vapour * vapour) +
-      pascal * pascal / (kelvin * kelvin) * (1.83e-11 - 0.765e-8 * vapour * vapour);
-  constexpr double dry_molar_mass = 28.96546e-3;
-  constexpr double vapour_molar_mass = 18.01528e-3;
-  double density = pascal * dry_molar_mass / (compressibility * 8.314472 * kelvin) *
-                   (1 - vapour * (1 - vapour_molar_mass / dry_molar_mass));
-  constexpr double icao_density = 0.076474 * 16.01846337;  // kg/m^3
-  return Air{density / icao_density, 49.0223 * std::sqrt(kelvin * 1.8)};
-}
-
 // What drives the bullet: drag in the moving air, gravity, the earth's turn.
 struct Flight {
   std::span<const DragPoint> table;
-  double drag_factor;  // drag_scale * density ratio / BC
-  double mach_per_fps;
+  AirColumn air;
   Vec wind;   // fps
   Vec earth;  // the earth's rotation in the axes of Vec, radians per second
+  double gravity = units::gravity;
+  bool turning = false;  // the earth's rotation counts
 };
 
-// `segment` is the drag table's, kept from one call to the next.
-Vec acceleration(const Flight& f, Vec v, size_t& segment) {
+// Where the look-ups of a flight last fell, kept from one call to the next.
+struct Cursors {
+  DragCursor drag;
+  AirColumn::Cursor air;
+};
+
+// At `height` feet above the muzzle.
+Vec acceleration(const Flight& f, double height, Vec v, Cursors& cursors) {
   Vec air = v - f.wind;
   double speed = std::sqrt(dot(air, air));
-  double cd = drag_coefficient(f.table, speed * f.mach_per_fps, segment);
-  Vec a = (-f.drag_factor * cd * speed) * air - 2 * cross(f.earth, v);
-  a.y -= units::gravity;
+  AirColumn::Point here = f.air.at(height, cursors.air);
+  double cd = drag_coefficient(f.table, speed * here.per_sound, cursors.drag);
+  Vec a = (cd * (-here.density * speed)) * air;
+  if (f.turning) a = a - 2 * cross(f.earth, v);
+  a.y -= f.gravity;
   return a;
 }
 
@@ -105,16 +83,20 @@ std::vector<std::optional<State>> fly(const Flight& f, State start, Vec ahead, s
   std::vector<std::optional<State>> crossings(distances.size());
   size_t next = 0;
   State s = start;
-  size_t segment = 0;
-  Vec a = acceleration(f, s.velocity, segment);
+  Cursors cursor;
+  const double muzzle_y = start.position.y;
+  Vec a = acceleration(f, 0, s.velocity, cursor);
   while (next < distances.size() && s.time < longest_flight_s) {
     Vec p = s.position, v = s.velocity;
-    Vec k2 = acceleration(f, v + (dt / 2) * a, segment);
-    Vec k3 = acceleration(f, v + (dt / 2) * k2, segment);
-    Vec k4 = acceleration(f, v + dt * k3, segment);
+    // Classical RK4 on position and velocity; only the height of each stage's
+    // position matters to the air.
+    double y = p.y - muzzle_y;
+    Vec k2 = acceleration(f, y + dt / 2 * v.y, v + (dt / 2) * a, cursor);
+    Vec k3 = acceleration(f, y + dt / 2 * v.y + dt * dt / 4 * a.y, v + (dt / 2) * k2, cursor);
+    Vec k4 = acceleration(f, y + dt * v.y + dt * dt / 2 * k2.y, v + dt * k3, cursor);
     State e{s.time + dt, p + dt * v + (dt * dt / 6) * (a + k2 + k3),
             v + (dt / 6) * (a + 2 * k2 + 2 * k3 + k4)};
-    Vec a_end = acceleration(f, e.velocity, segment);
+    Vec a_end = acceleration(f, e.position.y - muzzle_y, e.velocity, cursor);
     if (!finite(e.position) || !finite(e.velocity)) break;
     double from = dot(p, ahead), to = dot(e.position, ahead);
     for (; next < distances.size() && to >= distances[next]; ++next) {
@@ -312,10 +294,12 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
   double sight_ft = load.sight_height / units::inches_per_foot;
   double zero_ft = zero_yd * units::feet_per_yard;
   double humidity = extras.humidity.value_or(0);
-  auto zero_air = air_of(extras.zero_temperature.value_or(load.temperature),
-                         extras.zero_pressure.value_or(load.pressure), extras.zero_humidity.value_or(humidity));
-  auto air = zeroing ? zero_air : air_of(load.temperature, load.pressure, humidity);
-  if (!air || !zero_air) return {std::nullopt, outside("temperature", load.temperature, "above absolute zero")};
+  const double zero_temperature = extras.zero_temperature.value_or(load.temperature);
+  const double zero_pressure = extras.zero_pressure.value_or(load.pressure);
+  const double zero_humidity = extras.zero_humidity.value_or(humidity);
+  if (!air_of(zero_temperature, zero_pressure, zero_humidity) ||
+      !air_of(load.temperature, load.pressure, humidity))
+    return {std::nullopt, outside("temperature", load.temperature, "above absolute zero")};
   if (!(zero_ft > 0) || !std::isfinite(zero_ft)) return {std::nullopt, outside("zero_range", zero_yd, "above 0")};
 
   double spin_drift = 0;
@@ -335,14 +319,17 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
 
   // The zero: level, in still air, without the earth's turn (the zero range
   // may have faced any way).
-  const Flight zero_flight{table, drag_scale * zero_air->density_ratio / load.ballistic_coefficient, 1 / zero_air->sound_fps, {}, {}};
+  double gravity = extras.latitude ? normal_gravity(*extras.latitude) : units::gravity;
+  const AirColumn zero_air(zero_temperature, zero_pressure, zero_humidity, drag_scale / load.ballistic_coefficient);
+  const Flight zero_flight{table, zero_air, {}, {}, gravity, false};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
   if (!angle) return {std::nullopt, NoAnswer{NoAnswer::Why::no_zero, zero_yd, "", 0, ""}};
 
   double wind_angle = load.wind_angle * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
   Vec wind = zeroing ? Vec{} : (load.wind_speed * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
-  const Flight flight{table, drag_scale * air->density_ratio / load.ballistic_coefficient, 1 / air->sound_fps, wind, earth};
+  const Flight flight{table, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / load.ballistic_coefficient),
+                      wind, earth, gravity, earth.x != 0 || earth.y != 0 || earth.z != 0};
   double bore = elevation + *angle;
   return {Launch{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
 }

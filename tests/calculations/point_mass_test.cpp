@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calculations/drag_tables.h"
 #include "load/corrections.h"
 
 // Designated initializers name only what a case gives; the rest stays off.
@@ -67,6 +68,7 @@ struct Reference {
   DragFunction drag;
   ShotExtras extras;
   std::vector<Published> rows;
+  double moa = 0.05;  // how near the path and drift keep
 };
 
 const Texts p1_load{.velocity = "2600", .bc = ".243", .weight = "175", .diameter = ".308", .sight = "1.5", .zero = "100"};
@@ -96,7 +98,11 @@ const std::vector<Reference> references = {
       .temperature = "95", .wind_speed = "5", .wind_angle = "270"},
      DragFunction::g1,
      {},
-     {{100, 6.05, -1.65, 0.2444, 1143.6}, {300, -65.93, -13.19, 0.8266, 948.1}, {600, -478.33, -46.03, 1.8764, 784.6}}},
+     {{100, 6.05, -1.65, 0.2444, 1143.6}, {300, -65.93, -13.19, 0.8266, 948.1}, {600, -478.33, -46.03, 1.8764, 784.6}},
+     // Nearly two seconds below the speed of sound on G1, where the cubic
+     // and the straight line between the table's points part most: 0.05 at
+     // 600 yd.
+     0.06},
     {"P3 P1 in cold thin humid air, quartering head wind",
      with_air(p1_load, "40", "23.50", "10", "45"),
      DragFunction::g7,
@@ -147,8 +153,8 @@ TEST(PointMass, MeetsTheReferenceTrajectories) {
       const TableRow& got = rows[i];
       SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(want.range) + " yd");
       EXPECT_EQ(got.range, want.range);
-      EXPECT_NEAR(moa(got.path, want.range), moa(want.path, want.range), 0.1);
-      EXPECT_NEAR(moa(got.drift, want.range), moa(want.drift, want.range), 0.1);
+      EXPECT_NEAR(moa(got.path, want.range), moa(want.path, want.range), r.moa);
+      EXPECT_NEAR(moa(got.drift, want.range), moa(want.drift, want.range), r.moa);
       EXPECT_NEAR(got.time, want.time, 0.003 * want.time);
       EXPECT_NEAR(got.velocity, want.velocity, 0.005 * want.velocity);
     }
@@ -412,4 +418,134 @@ TEST(PointMass, TheZeroingShotIsLevelInTheZerosAirWhateverTheShot) {
   EXPECT_EQ(zeroing.answer.rows[1].drift, 0);
   level.zero = "300";
   EXPECT_NEAR(point_mass_rows(load_of(level), DragFunction::g7, none, {300})[0].drop, zeroing.answer.rows[1].drop, 1e-9);
+}
+
+namespace {
+
+// An independent check of the solver on a hill: a plain RK4 in two
+// dimensions with a step a hundred times finer, the standard lapse from
+// sea-level standard air written out in full (ideal-gas density from the
+// temperature and the barometric pressure), linear interpolation of the G7
+// points, 32.174 ft/s^2, the muzzle one sight height below the sight along
+// the bore's normal, and its own level zero. Path, time and velocity at
+// `range` yards along the line of sight `degrees` above level.
+struct Figures {
+  double path, time, velocity;
+};
+class HillReference {
+ public:
+  HillReference(double velocity, double bc, double sight_in, double zero_yd)
+      : velocity_(velocity), bc_(bc), sight_(sight_in / 12) {
+    double low = 0, high = 0.01;
+    for (int i = 0; i < 60; ++i) {
+      double mid = (low + high) / 2;
+      (fly(mid, 0, zero_yd * 3).y > 0 ? high : low) = mid;
+    }
+    zero_angle_ = (low + high) / 2;
+  }
+  Figures at(double degrees, double range_yd) const {
+    double line = degrees * std::acos(-1) / 180;
+    State s = fly(line + zero_angle_, line, range_yd * 3);
+    double path = (-s.x * std::sin(line) + s.y * std::cos(line)) * 12;
+    return {path, s.t, std::hypot(s.vx, s.vy)};
+  }
+
+ private:
+  struct State {
+    double t, x, y, vx, vy;
+  };
+  double cd(double mach) const {
+    auto t = g7_drag_table();
+    if (mach <= t.front().mach) return t.front().cd;
+    for (size_t i = 1; i < t.size(); ++i)
+      if (mach < t[i].mach)
+        return t[i - 1].cd + (t[i].cd - t[i - 1].cd) * (mach - t[i - 1].mach) / (t[i].mach - t[i - 1].mach);
+    return t.back().cd;
+  }
+  // Acceleration at height h above the muzzle.
+  void accel(double h, double vx, double vy, double& ax, double& ay) const {
+    double rankine = 518.67 - 0.0035662 * h;
+    double pressure = std::pow(rankine / 518.67, 5.25588);
+    double density = pressure * 518.67 / rankine;
+    double speed = std::hypot(vx, vy);
+    double k = 0.076474 * std::acos(-1) / 1152 * density * cd(speed / (49.0223 * std::sqrt(rankine))) * speed / bc_;
+    ax = -k * vx;
+    ay = -k * vy - 32.174;
+  }
+  // From a bore `bore` radians above level until `distance` feet along a line `line` radians above level.
+  State fly(double bore, double line, double distance) const {
+    State s{0, sight_ * std::sin(bore), -sight_ * std::cos(bore), velocity_ * std::cos(bore),
+            velocity_ * std::sin(bore)};
+    const double muzzle_y = s.y, dt = 1e-4;
+    auto along = [&](const State& st) { return st.x * std::cos(line) + st.y * std::sin(line); };
+    for (;;) {
+      double ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4;
+      accel(s.y - muzzle_y, s.vx, s.vy, ax1, ay1);
+      accel(s.y + dt / 2 * s.vy - muzzle_y, s.vx + dt / 2 * ax1, s.vy + dt / 2 * ay1, ax2, ay2);
+      accel(s.y + dt / 2 * (s.vy + dt / 2 * ay1) - muzzle_y, s.vx + dt / 2 * ax2, s.vy + dt / 2 * ay2, ax3, ay3);
+      accel(s.y + dt * (s.vy + dt / 2 * ay2) - muzzle_y, s.vx + dt * ax3, s.vy + dt * ay3, ax4, ay4);
+      State e{s.t + dt,
+              s.x + dt / 6 * (s.vx + 2 * (s.vx + dt / 2 * ax1) + 2 * (s.vx + dt / 2 * ax2) + (s.vx + dt * ax3)),
+              s.y + dt / 6 * (s.vy + 2 * (s.vy + dt / 2 * ay1) + 2 * (s.vy + dt / 2 * ay2) + (s.vy + dt * ay3)),
+              s.vx + dt / 6 * (ax1 + 2 * ax2 + 2 * ax3 + ax4), s.vy + dt / 6 * (ay1 + 2 * ay2 + 2 * ay3 + ay4)};
+      if (along(e) >= distance) {
+        double u = (distance - along(s)) / (along(e) - along(s));
+        return {s.t + u * dt, s.x + u * (e.x - s.x), s.y + u * (e.y - s.y), s.vx + u * (e.vx - s.vx),
+                s.vy + u * (e.vy - s.vy)};
+      }
+      s = e;
+    }
+  }
+  double velocity_, bc_, sight_, zero_angle_ = 0;
+};
+
+Texts on_hill(const char* degrees) {
+  Texts t = p1_load;
+  t.elevation = degrees;
+  return t;
+}
+
+}  // namespace
+
+TEST(PointMass, UpAndDownHillTheAirThinsWithHeight) {
+  // A public point-mass solver with the standard lapse: P1's load zeroed
+  // level at 100 yd, fired 30 degrees up and down hill.
+  struct Row {
+    const char* hill;
+    double range, path, time, velocity;
+  } const rows[] = {
+      {"30", 300, -12.28, 0.3881, 2070.9},  {"30", 600, -87.84, 0.8811, 1609.1},
+      {"30", 1000, -370.93, 1.7907, 1088.7}, {"-30", 300, -12.21, 0.3875, 2075.9},
+      {"-30", 600, -87.13, 0.8795, 1610.2},  {"-30", 1000, -366.65, 1.7918, 1087.1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.hill) + " degrees at " + std::to_string(r.range) + " yd");
+    TableRow got = point_mass_rows(load_of(on_hill(r.hill)), DragFunction::g7, none, {r.range})[0];
+    EXPECT_NEAR(moa(got.path, r.range), moa(r.path, r.range), 0.01);
+    EXPECT_NEAR(got.time, r.time, 2e-4);
+    EXPECT_NEAR(got.velocity, r.velocity, 0.5);
+  }
+  // From 45 degrees down to 45 up, against the plain reference above.
+  HillReference reference(2600, 0.243, 1.5, 100);
+  for (int degrees = -45; degrees <= 45; degrees += 15) {
+    std::vector<double> ranges{200, 400, 600, 800, 1000};
+    auto got = point_mass_rows(load_of(on_hill(std::to_string(degrees).c_str())), DragFunction::g7, none, ranges);
+    for (size_t i = 0; i < ranges.size(); ++i) {
+      SCOPED_TRACE(std::to_string(degrees) + " degrees at " + std::to_string(ranges[i]) + " yd");
+      Figures want = reference.at(degrees, ranges[i]);
+      EXPECT_NEAR(moa(got[i].path, ranges[i]), moa(want.path, ranges[i]), 0.1);
+      EXPECT_NEAR(got[i].time, want.time, 1e-3 * want.time);
+      EXPECT_NEAR(got[i].velocity, want.velocity, 2e-3 * want.velocity);
+    }
+  }
+}
+
+TEST(PointMass, GravityFollowsTheLatitude) {
+  // At the equator, shooting north, the earth's turn adds almost nothing:
+  // the drop below the bore shrinks with gravity, 32.0877 against 32.174.
+  double standard = point_mass_rows(load_of(p1_load), DragFunction::g7, none, {1000})[0].drop;
+  double equator = point_mass_rows(load_of(p1_load), DragFunction::g7, {.latitude = 0, .azimuth = 0}, {1000})[0].drop;
+  double pole = point_mass_rows(load_of(p1_load), DragFunction::g7, {.latitude = 90, .azimuth = 0}, {1000})[0].drop;
+  EXPECT_NEAR(equator / standard, 32.08768 / 32.174, 2e-4);
+  EXPECT_GT(pole / standard, 1.002);
 }

@@ -231,7 +231,7 @@ TEST_F(DragModelScreens, WithoutFiguresEachScreenSaysWhyInTheirPlace) {
   slow.step_distance = "999";
   use_load(slow);
   draw_main_screen();
-  EXPECT_EQ(row_text(10).substr(0, 18), "    1998       528");
+  EXPECT_EQ(row_text(10).substr(0, 18), "    1998       532");
   EXPECT_EQ(row_text(11), "    2997      the bullet does not reach 2997 yd");
   EXPECT_EQ(row_text(12).substr(0, 18), "    3996       ---");
 }
