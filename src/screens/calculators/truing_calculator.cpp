@@ -44,7 +44,7 @@ void draw_truing_screen() {
   con.write_at(1, 8, "    Muzzle velocity and BC:");
   con.write_at(value_column, 8, load_line(load));
   con.write_at(1, range_row, "    Range in yards:");
-  con.write_at(1, observed_row, "    Come-up or velocity seen there:");
+  con.write_at(1, observed_row, "    Come-up or velocity there:");
   con.write_at(1, input_row, "    True the MV or the BC:");
   draw_box(18, 22, 5, 75, style::box.text, style::box.background);
   con.set_style(style::result);
@@ -138,7 +138,7 @@ void truing_calculator() {
 
   std::string range_text, observed_text;
   if (!enter_value(range_text, range_row, 7, [&] { return range_of(range_text).has_value(); }) ||
-      !enter_value(observed_text, observed_row, 9,
+      !enter_value(observed_text, observed_row, 10,
                    [&] { return std::holds_alternative<ObservedValue>(parse_observed_value(observed_text)); })) {
     leave_screen();
     return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calculations/trajectory_model.h"
 #include "support/calculator_test.h"
 #include "console/colours.h"
 #include "console/keys.h"
@@ -138,4 +139,23 @@ TEST_F(RecoilScreen, WeightsWithJunkAfterThemAreRefusedLikeZero) {
   EXPECT_EQ(text(7, 55, 5), "     ");
   EXPECT_EQ(text(8, 55, 5), "     ");
   EXPECT_EQ(text(10, 7, 65), " Free Recoil of this Rifle/load combination is 17.5 foot/pounds. ");
+}
+
+// Recoil and the bullet's performance keep the closed form whatever the
+// model in force.
+TEST_F(RecoilScreen, IsTheClosedFormsUnderADragTable) {
+  use_velocity("2800", "22", "24");
+  type("50");
+  type("8");
+  terminal_.add_keys({'x'});
+  recoil_screen();
+  const Screen closed_form = terminal_.shown;
+  model_in_force.drag = DragFunction::g7;
+  model_in_force.extras.humidity = 80;
+  type("50");
+  type("8");
+  terminal_.add_keys({'x'});
+  recoil_screen();
+  model_in_force = {};
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(terminal_.shown.text(row, 1, 80), closed_form.text(row, 1, 80)) << row;
 }
