@@ -1,9 +1,11 @@
 #include "screens/calculators/truing_calculator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <variant>
 
 #include "calculations/trajectory_model.h"
@@ -113,12 +115,24 @@ void show_line(int row, const std::string& label, const std::string& value) {
   con.set_style(style::normal);
 }
 
+// Why there is no value, on rows 14 to 16: each sentence on rows of its
+// own, broken between words.
 void show_no_answer(const std::string& why) {
-  const size_t split = why.find("; ");
-  std::string first = why.substr(0, split);
-  std::string second = split == std::string::npos ? "" : why.substr(split + 2);
-  put_text(" " + first.substr(0, 76) + " ", 14, align::centre, style::result);
-  if (!second.empty()) put_text(" " + second.substr(0, 76) + " ", 15, align::centre, style::result);
+  constexpr size_t width = 76;
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < why.size() && lines.size() < 3) {
+    size_t sentence_end = std::min(why.find("; ", at), why.size());
+    size_t end = sentence_end;
+    if (end - at > width) {
+      end = why.rfind(' ', at + width);
+      if (end == std::string::npos || end <= at) end = at + width;
+    }
+    lines.push_back(why.substr(at, end - at));
+    at = end == sentence_end ? end + 2 : end + 1;
+  }
+  int row = 14;
+  for (const std::string& line : lines) put_text(" " + line + " ", row++, align::centre, style::result);
 }
 
 void apply(TruedInput input, const std::string& text) {

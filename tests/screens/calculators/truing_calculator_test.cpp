@@ -128,10 +128,18 @@ TEST_F(TruingScreen, EscOrNoAnswerChangesNothing) {
   terminal_.add_keys({key::enter, 'y'});
   truing_calculator();
   EXPECT_EQ(terminal_.keys_left(), 0u) << "y answers the return hint, not a question";
-  EXPECT_NE(terminal_.shown.text(14, 1, 80).find("no muzzle velocity from 100 fps to 5000 fps gives"),
-            std::string::npos)
-      << terminal_.shown.text(14, 1, 80);
-  EXPECT_NE(terminal_.shown.text(15, 1, 80).find("the nearest, 5000 fps, gives"), std::string::npos);
+  // The reason, broken between words over rows 14 to 16.
+  std::string shown;
+  for (int row = 14; row <= 16; ++row) {
+    std::string line = terminal_.shown.text(row, 1, 80);
+    line = line.substr(line.find_first_not_of(' '));
+    shown += line.substr(0, line.find_last_not_of(' ') + 1) + "|";
+  }
+  EXPECT_EQ(shown.rfind("no muzzle velocity from 100 fps to 5000 fps gives a come-up of -40.00 MOA at|800 yd|"
+                        "the nearest, 5000 fps, gives ", 0),
+            0u)
+      << shown;
+  EXPECT_EQ(terminal_.shown.cell(15, 38).bg, colour::light_grey);
   EXPECT_EQ(terminal_.shown.text(24, 24, 33), "  <<  Hit any key to return  >>  ");
   EXPECT_EQ(static_cast<const LoadTexts&>(current_load).muzzle_velocity, before.muzzle_velocity);
   EXPECT_EQ(current_load.ballistic_coefficient, before.ballistic_coefficient);
