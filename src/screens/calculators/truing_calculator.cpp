@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -111,7 +112,7 @@ std::string figure_text(Observation::Kind kind, double value, bool mils) {
 void show_line(int row, const std::string& label, const std::string& value) {
   Console& con = console();
   con.write_at(1, row, style::normal, "    " + label);
-  con.write_at(value_column, row, style::value, value);
+  con.write_at(value_column, row, style::value, value.substr(0, 79 - value_column));
   con.set_style(style::normal);
 }
 
@@ -183,10 +184,13 @@ void truing_calculator() {
   const std::string text = field_text(input, trued);
   const bool mv = input == TruedInput::muzzle_velocity;
   const double own = mv ? shot.muzzle_velocity : shot.ballistic_coefficient;
+  const std::string& own_text = mv ? current_load.muzzle_velocity : current_load.ballistic_coefficient;
+  const double percent = (trued / own - 1) * 100;
   show_line(14, mv ? "Trued muzzle velocity:" : "Trued BC:",
-            (mv ? fixed_text(trued, 1) + " fps, " : fixed_text(trued, 4) + ", ") +
-                format_text("%+.2f", {(trued / own - 1) * 100}) + " % on the load's " +
-                (mv ? current_load.muzzle_velocity : current_load.ballistic_coefficient));
+            ((mv ? fixed_text(trued, 1) + " fps, " : fixed_text(trued, 4) + ", ") +
+             (own > 0 && std::fabs(percent) < 1e4 ? format_text("%+.2f", {percent}) + " % on the load's "
+                                                  : std::string("the load's is ")) +
+             own_text));
   show_line(15, "Into the load as:", text);
   const Shot applied = with_input(shot, input, real_number(text));
   const std::string at = general_text(observation.range, 6) + " yd";

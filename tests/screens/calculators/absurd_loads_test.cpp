@@ -12,6 +12,7 @@
 #include "screens/calculators/point_blank.h"
 #include "screens/calculators/recoil.h"
 #include "screens/calculators/target_lead.h"
+#include "screens/calculators/truing_calculator.h"
 #include "screens/calculators/zero_change.h"
 #include "platform/files.h"
 #include "console/keys.h"
@@ -85,12 +86,14 @@ TEST_F(CalculatorsOnAbsurdLoads, EveryCalculatorShowsSoundText) {
       {"recoil", recoil_screen, "50\r8\rx"},
       {"lead", target_lead_screen, "35\rx"},
       {"lead printout", target_lead_screen, "35\rp "},
+      {"truing", truing_calculator, "800\r20\r\rn"},
+      {"truing by a velocity", truing_calculator, "800\r1500fps\r\rn"},
   };
   for (const Absurd& a : loads) {
-    for (bool drag : {false, true}) {
-      SCOPED_TRACE(drag ? "G1 drag table" : "spec");
+    for (const char* model : {"spec", "g1", "g7"}) {
+      SCOPED_TRACE(model);
       model_in_force = {};
-      if (drag) model_in_force.drag = DragFunction::g1;
+      if (auto drag = find_model(model)->drag) model_in_force.drag = *drag;
       for (const Run& r : runs) {
         use(a);
         terminal_.add_text(r.keys);
