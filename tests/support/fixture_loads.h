@@ -28,6 +28,29 @@ inline LoadTexts mountain_load() {
   return t;
 }
 
+// .308 Win 175 gr, G7 .243 (G1 .475 for the closed form), 2600 ft/s, 100 yd
+// zero, a 10 mph crosswind, 100 yd steps: a long-range shot to 1000 yd.
+inline LoadTexts thousand_yard_load(const char* bc = ".243") {
+  LoadTexts t;
+  t.barrel_length = "24";
+  t.table_barrel_length = "24";
+  t.altitude = "0";
+  t.temperature = "59";
+  t.pressure = "29.92";
+  t.wind_speed = "10";
+  t.wind_angle = "90";
+  t.elevation_angle = "0";
+  t.step_distance = "100";
+  t.cartridge_name = ".308 Win 175 gr SMK";
+  t.muzzle_velocity = "2600";
+  t.bullet_diameter = ".308";
+  t.ballistic_coefficient = bc;
+  t.bullet_weight = "175";
+  t.sight_height = "1.5";
+  t.zero_range = "100";
+  return t;
+}
+
 // Makes the texts the current load, as start-up does.
 inline void make_current(const LoadTexts& texts) {
   current_load = {};
