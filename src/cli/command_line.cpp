@@ -445,16 +445,17 @@ CommandResult run(int argc, char** argv, const std::string& today, std::string& 
     if (unanswered->none_computed) return {1, "", "velocitra: no figures for this load: " + unanswered->reason + "\n"};
     note = "velocitra: " + unanswered->reason + "; rows from that range on have no figures\n";
   }
+  const OptionalHit hit = options.hit ? OptionalHit(HitRequest{options.target, options.spreads, options.seed}) : std::nullopt;
   switch (options.output) {
-    case Output::csv: return {0, csv_output(load, ranges), note};
-    case Output::json: return {0, json_output(load, ranges), note};
+    case Output::csv: return {0, csv_output(load, ranges, hit), note};
+    case Output::json: return {0, json_output(load, ranges, hit), note};
     case Output::card: break;
-    default: return {0, table_output(load, ranges), note};
+    default: return {0, table_output(load, ranges, hit), note};
   }
   if (today.empty())
     return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + std::getenv("SOURCE_DATE_EPOCH") +
                        ", not a date: give whole seconds since 1970-01-01 UTC, or unset it");
-  std::string card = card_output(load, ranges, options.click, today);
+  std::string card = card_output(load, ranges, options.click, today, hit, options.wind_brackets);
   if (!options.printer) return {0, card, note};
   if (prints_into_load_file(options))
     return {1, "", "velocitra: VELOCITRA_PRINTER names " + Printer::configured_destination() +

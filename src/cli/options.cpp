@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "cli/hit_options.h"
 #include "load/format_text.h"
 #include "load/quantities.h"
 
@@ -37,6 +38,11 @@ enum Code {
   add,
   true_input,
   observed,
+  hit,
+  target,
+  sd,
+  seed,
+  wind_brackets,
 };
 
 const option long_options[] = {
@@ -65,6 +71,11 @@ const option long_options[] = {
     {"add", no_argument, nullptr, add},
     {"true", required_argument, nullptr, true_input},
     {"observed", required_argument, nullptr, observed},
+    {"hit", no_argument, nullptr, hit},
+    {"target", required_argument, nullptr, target},
+    {"sd", required_argument, nullptr, sd},
+    {"seed", required_argument, nullptr, seed},
+    {"wind-brackets", required_argument, nullptr, wind_brackets},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -114,6 +125,40 @@ const char* output_name(Output o) {
 std::string option_text(const char* arg) {
   std::string s = arg;
   return s.substr(0, s.find('='));
+}
+
+// The hit probability's and the wind brackets' options judged, in the units
+// of the run; the message of the first that is wrong.
+std::optional<std::string> hit_options(Options& o) {
+  const bool metric = o.units == Units::metric;
+  const bool rows = o.output == Output::table || o.output == Output::csv || o.output == Output::json || o.output == Output::card;
+  if (o.wind_brackets_text) {
+    if (o.output != Output::card) return "--wind-brackets applies to --card only";
+    auto speeds = parse_wind_brackets(*o.wind_brackets_text, metric);
+    if (auto* why = std::get_if<std::string>(&speeds)) return *why;
+    o.wind_brackets = std::get<std::vector<double>>(speeds);
+  }
+  if (!o.hit) {
+    if (o.target_text || o.seed_text || !o.spread_texts.empty())
+      return std::string(o.target_text ? "--target" : o.seed_text ? "--seed" : "--sd") + " applies with --hit only";
+    return std::nullopt;
+  }
+  if (!rows) return "--hit applies to --table, --csv, --json and --card";
+  if (!o.target_text) return "--hit needs --target SIZE, the target's size such as 10in, 2moa or 12x18in";
+  auto target = parse_target(*o.target_text, metric);
+  if (auto* why = std::get_if<std::string>(&target)) return "--target " + *why;
+  o.target = std::get<HitTarget>(target);
+  for (const std::string& s : o.spread_texts)
+    if (auto why = set_spread(o.spreads, s, metric)) return *why;
+  if (o.seed_text) {
+    const std::string& t = *o.seed_text;
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+      return "--seed " + t + " is not a seed: give a whole number from 0 to 18446744073709551615";
+    o.seed = n;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -275,6 +320,11 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
         else error = prefix + "--true " + std::string(arg) + " is not valid: give mv or bc";
         break;
       case observed: observed_texts.emplace_back(arg); break;
+      case hit: o.hit = true; break;
+      case target: o.target_text = std::string(arg); break;
+      case sd: o.spread_texts.emplace_back(arg); break;
+      case seed: o.seed_text = std::string(arg); break;
+      case wind_brackets: o.wind_brackets_text = std::string(arg); break;
       case ':':
         error = prefix + option_text(argv[optind - 1]) + " needs a value" + see_help;
         break;
@@ -330,5 +380,6 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
            ": the rows run from --from to --to";
   if (o.output != Output::card && (o.click_given || o.printer))
     return prefix + (o.printer ? "--printer" : "--click") + std::string(" applies to --card only");
+  if (auto error = hit_options(o)) return prefix + *error;
   return o;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculations/truing.h"
+#include "calculations/hit_probability.h"
 
 // print_load, save and add do something with the load itself.
 enum class Output { none, table, csv, json, card, list, print_load, save, add };
@@ -47,6 +48,15 @@ struct Options {
   // --true: the input trued to the --observed come-ups and velocities.
   std::optional<TruedInput> trued;
   std::vector<Observation> observed;
+  // --hit: the chance of a hit at each row's range, on the target with the
+  // spreads; the card's wind brackets, mph. Judged once the units are known.
+  bool hit = false;
+  std::optional<std::string> target_text, seed_text, wind_brackets_text;
+  std::vector<std::string> spread_texts;
+  HitTarget target;
+  ShotSpreads spreads;
+  std::uint64_t seed = default_hit_seed;
+  std::vector<double> wind_brackets;
 };
 
 inline constexpr int most_step = 1000;

@@ -110,6 +110,20 @@ std::vector<OutputRow> output_rows(const Load& load, const RowRanges& ranges) {
   return out;
 }
 
+// The rows' chances of a hit, in the order of the rows; none without --hit.
+std::vector<HitRow> hit_rows_of(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
+  if (!hit) return {};
+  std::vector<double> yards;
+  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
+  return hit_rows(shot_of(load), model_in_force, yards, hit->target, hit->spreads, hit->seed);
+}
+
+// A hit row's figures: the percentage and the spreads in the output's units.
+std::array<double, 3> hit_values(const HitRow& h, Units units) {
+  const double unit = units == Units::metric ? units::centimetres_per_inch : 1;
+  return {h.hit_percent, h.sd_vertical * unit, h.sd_horizontal * unit};
+}
+
 // The row's values in the order of the columns; the angles are left out at
 // the muzzle.
 std::array<double, 11> row_values(const OutputRow& o) {
@@ -136,6 +150,17 @@ std::string clicks_text(double angle, double click) {
 std::string wind_correction(double drift_angle, const std::string& size) {
   if (!std::isfinite(drift_angle) || size.find_first_not_of("0.") == std::string::npos) return size;
   return (drift_angle > 0 ? "L " : "R ") + size;
+}
+
+// The target as the card's HIT % column names it, short: "10in", "25cm",
+// "12x18in", "2moa", "0.6mil" (in the card's angle).
+std::string target_text(const HitTarget& t, bool metric, bool mil) {
+  auto size = [&](double v) {
+    if (t.in_moa) return general_text(mil ? converted(v, measures::angle, "mil") : v, 3);
+    return general_text(metric ? v * units::centimetres_per_inch : v, 3);
+  };
+  const std::string unit = t.in_moa ? (mil ? "mil" : "moa") : metric ? "cm" : "in";
+  return (t.circle ? size(t.width) : size(t.width) + "x" + size(t.height)) + unit;
 }
 
 }  // namespace
@@ -173,16 +198,32 @@ std::string units_line(const std::string& header) {
   return line;
 }
 
-std::string table_output(const Load& load, const RowRanges& ranges) {
-  const std::string header = trim_right(std::string(table_header_column - 1, ' ') + table_header);
+std::string table_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
+  std::string header = trim_right(std::string(table_header_column - 1, ' ') + table_header);
+  std::string units = ranges.units == Units::metric ? units_line(header) : "";
+  // The hit's columns after the table's, as wide as their names.
+  constexpr size_t hit_widths[] = {9, 10, 10};
+  const size_t table_width = header.size();
+  if (hit) {
+    units.resize(std::max(units.size(), table_width), ' ');
+    const char* names[] = {"HIT %", "SD VERT", "SD HORZ"};
+    const char* metric_units[] = {"(%)", "(cm)", "(cm)"};
+    for (size_t i = 0; i < 3; ++i) {
+      add_field(header, names[i], hit_widths[i]);
+      add_field(units, metric_units[i], hit_widths[i]);
+    }
+  }
+  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
   // A drag table says so first, as the main screen does above its table;
   // the closed-form model's table stays as it always was. Then the main
   // screen's header; under metric, a line of the units too.
   std::string out;
   if (model_in_force.drag) out = utf8_from_cp437(model_line(model_in_force)) + "\n";
   out += header + "\n";
-  if (ranges.units == Units::metric) out += units_line(header) + "\n";
-  for (const OutputRow& o : output_rows(load, ranges)) {
+  if (ranges.units == Units::metric) out += units + "\n";
+  const std::vector<OutputRow> rows = output_rows(load, ranges);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const OutputRow& o = rows[r];
     std::string line;
     for (const RowPiece& piece : table_row_pieces(o.shown)) {
       // In its column, unless the figure before it ran wider than its
@@ -192,25 +233,38 @@ std::string table_output(const Load& load, const RowRanges& ranges) {
       line.resize(start, ' ');
       line += piece.text.substr(lead);
     }
+    if (hit) {
+      line = trim_right(line);
+      line.resize(std::max(line.size(), table_width), ' ');
+      auto values = hit_values(hits[r], ranges.units);
+      for (size_t i = 0; i < 3; ++i)
+        add_field(line, std::isfinite(values[i]) ? fixed_text(values[i], 1) : "---", hit_widths[i]);
+    }
     out += trim_right(line) + "\n";
   }
   return out;
 }
 
-std::string csv_output(const Load& load, const RowRanges& ranges) {
+std::string csv_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
   std::string out;
   for (const char* name : columns_of(ranges.units)) out += std::string(out.empty() ? "" : ",") + name;
+  if (hit) out += ranges.units == Units::metric ? ",hit_percent,sd_vertical_cm,sd_horizontal_cm" : ",hit_percent,sd_vertical_in,sd_horizontal_in";
   out += "\n";
-  for (const OutputRow& o : output_rows(load, ranges)) {
-    auto values = row_values(o);
+  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
+  const std::vector<OutputRow> rows = output_rows(load, ranges);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    auto values = row_values(rows[r]);
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
+    if (hit)
+      for (double v : hit_values(hits[r], ranges.units)) out += "," + csv_number(v);
     out += "\n";
   }
   return out;
 }
 
-std::string json_output(const Load& load, const RowRanges& ranges) {
+std::string json_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
   std::vector<OutputRow> rows = output_rows(load, ranges);
+  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
   const bool metric = ranges.units == Units::metric;
   std::string out = "{\n  \"format\": " + std::to_string(json_format) + ",\n  \"model\": \"" +
                     model_name(model_in_force) + "\",\n  \"units\": \"" + (metric ? "metric" : "imperial") +
@@ -247,13 +301,19 @@ std::string json_output(const Load& load, const RowRanges& ranges) {
     out += r ? ",\n    {" : "\n    {";
     for (size_t i = 0; i < values.size(); ++i)
       out += std::string(i ? ", " : "") + "\"" + json_columns[i] + "\": " + json_number(values[i]);
+    if (hit) {
+      auto h = hit_values(hits[r], ranges.units);
+      out += ", \"hit_percent\": " + json_number(h[0]) + ", \"sd_vertical\": " + json_number(h[1]) +
+             ", \"sd_horizontal\": " + json_number(h[2]);
+    }
     out += "}";
   }
   out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }
 
-std::string card_output(const Load& l, const RowRanges& ranges, Click click, std::string_view date) {
+std::string card_output(const Load& l, const RowRanges& ranges, Click click, std::string_view date,
+                        const OptionalHit& hit, const std::vector<double>& wind_brackets) {
   std::vector<OutputRow> rows = output_rows(l, ranges);
   const bool metric = ranges.units == Units::metric;
   const char* unit = click.mil ? "MIL" : "MOA";
@@ -297,53 +357,114 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
                    figure(&LoadTexts::wind_angle, 1) + "°  Hill " + figure(&LoadTexts::elevation_angle, 1) + "°");
 
   struct Column {
-    const char* name;
+    std::string name;
     std::string unit;
     size_t width;
   };
   const std::string angle_unit = std::string("(") + unit + ")";
   const char* height = metric ? "(cm)" : "(in)";
-  const Column card_columns[] = {{"RANGE", metric ? "(m)" : "(yd)", 6},
-                                 {"PATH", height, 8},
-                                 {"ELEV", angle_unit, 8},
-                                 {"CLICKS", "", 8},
-                                 {"DRIFT", height, 8},
-                                 {"WIND", angle_unit, 8},
-                                 {"CLICKS", "", 8},
-                                 {"VELOC", metric ? "(m/s)" : "(fps)", 8},
-                                 {"ENERGY", metric ? "(J)" : "(ft-lb)", 9},
-                                 {"TOF", "(s)", 7}};
+  // The card's columns; wind brackets leave the path, drift, velocity,
+  // energy and time out to make room for their holds, and HIT % takes the
+  // time's place.
+  enum Id { range, path, elevation, clicks, drift, wind, wind_clicks, velocity, energy, time, hit_percent, bracket };
+  struct Placed {
+    Id id;
+    Column column;
+    size_t bracket = 0;
+  };
+  std::vector<Placed> layout;
+  const bool bracketed = !wind_brackets.empty();
+  const std::string range_unit = metric ? "(m)" : "(yd)";
+  if (!bracketed) {
+    layout = {{range, {"RANGE", range_unit, 6}},  {path, {"PATH", height, 8}},
+              {elevation, {"ELEV", angle_unit, 8}}, {clicks, {"CLICKS", "", 8}},
+              {drift, {"DRIFT", height, 8}},        {wind, {"WIND", angle_unit, 8}},
+              {wind_clicks, {"CLICKS", "", 8}},     {velocity, {"VELOC", metric ? "(m/s)" : "(fps)", 8}},
+              {energy, {"ENERGY", metric ? "(J)" : "(ft-lb)", 9}}};
+    if (!hit) layout.push_back({time, {"TOF", "(s)", 7}});
+  } else {
+    layout = {{range, {"RANGE", range_unit, 6}},   {elevation, {"ELEV", angle_unit, 7}},
+              {clicks, {"CLICKS", "", 7}},          {wind, {"WIND", angle_unit, 8}},
+              {wind_clicks, {"CLK", "", 6}}};
+    for (size_t b = 0; b < wind_brackets.size(); ++b) {
+      // The speed in the card's units, with the unit where it fits.
+      const double speed = metric ? converted(wind_brackets[b], measures::wind, "m/s") : wind_brackets[b];
+      std::string name = general_text(speed, 3) + (metric ? "m/s" : "mph");
+      if (name.size() >= 8) name = general_text(speed, 3);
+      layout.push_back({bracket, {name, angle_unit, 8}, b});
+      layout.push_back({bracket, {"CLK", "", 5}, b});
+    }
+  }
+  if (hit) {
+    // The target under HIT %, without its unit where that is too wide.
+    std::string target = target_text(hit->target, metric, click.mil);
+    if (target.size() >= 7 && !hit->target.in_moa) target.erase(target.size() - 2);
+    layout.push_back({hit_percent, {"HIT%", target, 7}});
+  }
   std::string names, units;
-  for (const Column& c : card_columns) {
-    add_field(names, c.name, c.width);
-    add_field(units, c.unit, c.width);
+  for (const Placed& p : layout) {
+    add_field(names, p.column.name, p.column.width);
+    add_field(units, p.column.unit, p.column.width);
   }
   out += trim_right(names) + "\n" + trim_right(units) + "\n";
 
-  for (const OutputRow& o : rows) {
-    const TableRow& r = o.row;
-    double x = r.range;
-    double path = shown_path(r.path);
-    double elevation = -(click.mil ? subtended_mil(path, x) : subtended_moa(path, x));
-    double wind = click.mil ? subtended_mil(r.drift, x) : subtended_moa(r.drift, x);
+  const std::vector<HitRow> hits = hit_rows_of(l, ranges, hit);
+  // A full-value wind from the left at each bracket's speed, the load as it
+  // stands otherwise.
+  std::vector<std::vector<OutputRow>> bracket_rows;
+  for (double speed : wind_brackets) {
+    Load windy = l;
+    windy.wind_speed_mph = speed;
+    windy.wind_angle_deg = 90;
+    bracket_rows.push_back(output_rows(windy, ranges));
+  }
+  auto angle_of = [&](double inches, double x) { return click.mil ? subtended_mil(inches, x) : subtended_moa(inches, x); };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const OutputRow& o = rows[r];
+    const TableRow& row = o.row;
+    double x = row.range;
+    double shown = shown_path(row.path);
+    double elev = -angle_of(shown, x);
+    double hold = angle_of(row.drift, x);
     const double inch = metric ? units::centimetres_per_inch : 1;
-    const std::string fields[] = {fixed_text(o.shown.range, 0),
-                                  fixed_text(path * inch, 1),
-                                  fixed_text(elevation, decimals),
-                                  clicks_text(elevation, click.size),
-                                  fixed_text(o.shown.drift, 1),
-                                  wind_correction(wind, fixed_text(std::fabs(wind), decimals)),
-                                  wind_correction(wind, clicks_text(std::fabs(wind), click.size)),
-                                  fixed_text(o.shown.velocity, 0),
-                                  fixed_text(o.shown.energy, 0),
-                                  fixed_text(r.time, 3)};
     std::string line;
-    for (size_t i = 0; i < std::size(fields); ++i) add_field(line, fields[i], card_columns[i].width);
+    size_t end = 0;  // the column's last
+    for (const Placed& p : layout) {
+      end += p.column.width;
+      std::string field;
+      switch (p.id) {
+        case range: field = fixed_text(o.shown.range, 0); break;
+        case path: field = fixed_text(shown * inch, 1); break;
+        case elevation: field = fixed_text(elev, decimals); break;
+        case clicks: field = clicks_text(elev, click.size); break;
+        case drift: field = fixed_text(o.shown.drift, 1); break;
+        case wind: field = wind_correction(hold, fixed_text(std::fabs(hold), decimals)); break;
+        case wind_clicks: field = wind_correction(hold, clicks_text(std::fabs(hold), click.size)); break;
+        case velocity: field = fixed_text(o.shown.velocity, 0); break;
+        case energy: field = fixed_text(o.shown.energy, 0); break;
+        case time: field = fixed_text(row.time, 3); break;
+        case hit_percent:
+          field = std::isfinite(hits[r].hit_percent) ? fixed_text(hits[r].hit_percent, 0) : "---";
+          break;
+        case bracket: {
+          const double held = angle_of(bracket_rows[p.bracket][r].row.drift, x);
+          field = p.column.name == "CLK" ? wind_correction(held, clicks_text(std::fabs(held), click.size))
+                                         : wind_correction(held, fixed_text(std::fabs(held), decimals));
+          break;
+        }
+      }
+      // The card of brackets or HIT % is full: a figure wider than its
+      // column takes room from the next one's blanks, so that the rest stay
+      // in their columns and the line within 80.
+      if (bracketed || hit) line += std::string(std::max(end, line.size() + field.size() + 1) - line.size() - field.size(), ' ') + field;
+      else add_field(line, field, p.column.width);
+    }
     out += line + "\n";
   }
   // At most 19 + 51 + 10 columns: the date always fits.
-  out += card_line("Click " + click.text + " " + unit + "  ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  " +
-                   std::string(date));
+  const std::string key = bracketed ? "ELEV + up  WIND L/R  brackets: wind 90° from L  "
+                                    : "ELEV + up  WIND L/R  DRIFT + R, wind 90° from L  ";
+  out += card_line("Click " + click.text + " " + unit + "  " + key + std::string(date));
   return out;
 }
 

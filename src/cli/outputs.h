@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculations/hit_probability.h"
 #include "cli/options.h"
 #include "load/load_record.h"
 
@@ -27,16 +28,28 @@ struct RowsUnanswered {
 };
 std::optional<RowsUnanswered> rows_unanswered(const Load& load, const RowRanges& ranges);
 
+// With --hit, each row's chance of a hit on the target and the spreads of
+// the impact: the table's, CSV's and JSON's last columns, the card's HIT %.
+struct HitRequest {
+  HitTarget target;
+  ShotSpreads spreads;
+  std::uint64_t seed = default_hit_seed;
+};
+using OptionalHit = std::optional<HitRequest>;
+
 // The main screen's header and rows, blanks at the ends removed.
-std::string table_output(const Load& load, const RowRanges& ranges);
-std::string csv_output(const Load& load, const RowRanges& ranges);
+std::string table_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit = {});
+std::string csv_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit = {});
 // The JSON's shape: its "format", raised whenever a key changes its meaning or goes.
 inline constexpr int json_format = 2;
-std::string json_output(const Load& load, const RowRanges& ranges);
+std::string json_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit = {});
 
 inline constexpr int most_card_rows = 60;
-// The range card: UTF-8, 80 columns, LF line ends.
-std::string card_output(const Load& load, const RowRanges& ranges, Click click, std::string_view date);
+// The range card: UTF-8, 80 columns, LF line ends. Wind brackets (mph, at
+// most three) give a full-value wind's hold at each speed in place of the
+// path, drift, velocity, energy and time; HIT % takes the time's place.
+std::string card_output(const Load& load, const RowRanges& ranges, Click click, std::string_view date,
+                        const OptionalHit& hit = {}, const std::vector<double>& wind_brackets = {});
 
 struct ListedRecord {
   long long number;
