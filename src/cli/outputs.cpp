@@ -396,9 +396,11 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
     }
   }
   if (hit) {
-    // The target under HIT %, without its unit where that is too wide.
+    // The target under HIT %, without its unit where that is too wide, and
+    // left out where it is wider still.
     std::string target = target_text(hit->target, metric, click.mil);
     if (target.size() >= 7 && !hit->target.in_moa) target.erase(target.size() - 2);
+    if (target.size() >= 7) target.clear();
     layout.push_back({hit_percent, {"HIT%", target, 7}});
   }
   std::string names, units;
