@@ -151,22 +151,38 @@ std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text,
   return model;
 }
 
-std::variant<TrajectoryModel, std::string> folder_settings() {
-  const std::string path = resolve_name(settings_file_name);
+SettingsFile read_folder_settings() {
+  SettingsFile file;
+  file.path = resolve_name(settings_file_name);
+  const std::string& path = file.path;
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) {
     const int error = errno;
     // A link that leads nowhere is not the absence of the file.
-    if (::lstat(path.c_str(), &st) != 0) return TrajectoryModel{};
-    return "cannot read " + path + ": " +
-           (error == ENOENT ? "it is a symbolic link to a file that does not exist" : std::strerror(error));
+    if (::lstat(path.c_str(), &st) != 0) return file;
+    file.failure = "cannot read " + path + ": " +
+                   (error == ENOENT ? "it is a symbolic link to a file that does not exist" : std::strerror(error));
+    return file;
   }
+  file.exists = true;
   std::string kind = not_plain_file(path);
-  if (!kind.empty()) return "cannot read " + path + ": it is " + kind;
+  if (!kind.empty()) {
+    file.failure = "cannot read " + path + ": it is " + kind;
+    return file;
+  }
   errno = 0;
   auto text = read_part(path, 0, most_settings_bytes + 1);
-  if (!text) return "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
-  if (text->size() > most_settings_bytes)
-    return path + " is not a settings file: it holds more than " + std::to_string(most_settings_bytes) + " bytes";
-  return parse_settings(*text, path);
+  if (!text) file.failure = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
+  else if (text->size() > most_settings_bytes)
+    file.failure =
+        path + " is not a settings file: it holds more than " + std::to_string(most_settings_bytes) + " bytes";
+  else file.text = std::move(*text);
+  return file;
+}
+
+std::variant<TrajectoryModel, std::string> folder_settings() {
+  SettingsFile file = read_folder_settings();
+  if (!file.failure.empty()) return file.failure;
+  if (!file.exists) return TrajectoryModel{};
+  return parse_settings(file.text, file.path);
 }

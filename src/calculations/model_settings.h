@@ -48,6 +48,16 @@ std::string shown_setting(std::string_view text);
 // The model a settings text gives, or a message naming the file, the line's
 // number and what is valid there.
 std::variant<TrajectoryModel, std::string> parse_settings(std::string_view text, const std::string& file_name);
+// The current folder's velocitra.conf as it is found: its name (in the
+// letter case found), whether it is there, its text, or why it cannot be
+// read (not a plain file, a link that leads nowhere, too large).
+struct SettingsFile {
+  std::string path;
+  bool exists = false;
+  std::string text;
+  std::string failure;  // empty when the text could be read
+};
+SettingsFile read_folder_settings();
 // The current folder's velocitra.conf: the closed-form model when there is
 // none, or the message of the first line refused (or why it cannot be read).
 std::variant<TrajectoryModel, std::string> folder_settings();

@@ -21,6 +21,7 @@
 #include "screens/comparison/compare_loads.h"
 #include "screens/editors/environment_editor.h"
 #include "screens/editors/load_editor.h"
+#include "screens/editors/model_editor.h"
 #include "screens/rifle_information.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -71,6 +72,7 @@ bool run_menu_key(int k) {
     case 'S': shell_escape(); return true;
     case 'I': rifle_information(); return true;
     case 'T': truing_calculator(); return true;
+    case 'X': edit_model(); return true;
     case 'Q': quit_from_menu();
     default: return false;
   }

@@ -42,6 +42,7 @@ constexpr HelpLine main_lines[] = {
     {21, "S  -------", "Shell out to DOS."},  // the original's wording, kept on purpose
     {22, "I  -------", "Create or view the rifle information attached to a load."},
     {23, "Q/ESC ----", "Quit VELOCITRA II."},
+    {24, "X  -------", "Choose the trajectory model and its extras."},
 };
 
 // "Go the the" is the original's wording, kept on purpose.

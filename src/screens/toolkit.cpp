@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -270,14 +272,52 @@ LockWait lock_wait_notice(std::string_view file_name) {
 
 void show_message(std::string_view line1, std::string_view line2) { show_message({line1, line2}); }
 
-void show_message(std::initializer_list<std::string_view> lines) {
+namespace {
+
+constexpr size_t message_width = 56;
+
+void show_message_lines(std::span<const std::string_view> lines) {
   Console& con = console();
   con.background(colour::blue);
   const int top = 12;
   draw_box(top, top + static_cast<int>(lines.size()) + 1, 11, 68, style::box.text, style::box.background);
   int row = top + 1;
-  for (std::string_view line : lines) put_text(line.substr(0, 56), row++, align::centre, style::title);
+  for (std::string_view line : lines) put_text(line.substr(0, message_width), row++, align::centre, style::title);
   con.read_key();
+}
+
+}  // namespace
+
+void show_message(std::initializer_list<std::string_view> lines) {
+  show_message_lines(std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    while (text.starts_with(' ')) text.remove_prefix(1);
+    if (text.empty()) break;
+    const size_t line_end = std::min(text.find('\n'), text.size());
+    size_t cut = line_end <= width ? line_end : text.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min(width, line_end);
+    std::string_view line = text.substr(0, cut);
+    while (line.ends_with(' ')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    text.remove_prefix(cut == line_end && line_end < text.size() ? cut + 1 : cut);
+  }
+  return lines;
+}
+
+void show_wrapped_message(std::string_view text) {
+  // The box ends on row 24 at the lowest.
+  constexpr size_t most_lines = 10;
+  std::vector<std::string> lines = wrapped_lines(text, message_width);
+  if (lines.size() > most_lines) {
+    lines.resize(most_lines);
+    lines.back() = lines.back().substr(0, message_width - 3) + "...";
+  }
+  std::vector<std::string_view> views(lines.begin(), lines.end());
+  show_message_lines(views);
 }
 
 void show_write_failure(std::string_view line1, std::string_view line2, std::string_view shown_name, int error) {

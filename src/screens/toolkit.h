@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/style.h"
 #include "platform/files.h"
@@ -101,6 +102,12 @@ void show_printing_notice();
 void show_message(std::string_view line1, std::string_view line2);
 // The same with any number of lines, the box one row taller for each.
 void show_message(std::initializer_list<std::string_view> lines);
+// The text cut at blanks into lines of at most width characters (a word
+// longer than that is cut where it must be), and at each line feed.
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width);
+// A boxed message of any length, wrapped to the box, and one key; a text
+// too long for the screen ends in "...".
+void show_wrapped_message(std::string_view text);
 // "NAME is another user's link in a shared folder.": why a file the program
 // does not follow (see followed_path) is refused.
 std::string foreign_link_text(std::string_view shown_name);

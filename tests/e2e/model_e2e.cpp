@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "e2e/e2e_helpers.h"
 
@@ -168,5 +170,81 @@ TEST(ModelE2E, ARefusedSettingOrModelKeepsTheFullScreenFromStarting) {
   EXPECT_EQ(shell(dir, "--model \"$(printf 'g\\033[2J')\""),
             "velocitra: --model g\\x1b[2J is not a model: give one of spec, g1, g2, g5, g6, g7, g8\nstatus 2\n");
   EXPECT_EQ(read_bytes(dir + "/start.up"), startup);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// On the screen of the model: each key sent once its field is edited.
+void send_fields(TmuxSession& t, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) {
+    t.send(k);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+}
+
+std::vector<std::string> enters(int count) { return std::vector<std::string>(static_cast<size_t>(count), "Enter"); }
+
+}  // namespace
+
+// X sets G7 and a humidity over the user's own file: its comment kept, the
+// main table then the command line's, at 80 x 25 and 80 x 24. Half a pair is
+// refused in a box and nothing is saved.
+TEST(ModelE2E, XSetsTheModelAndAHumiditySavedWithTheUsersCommentsAndRefusesHalfAPair) {
+  for (int rows : {25, 24}) {
+    SCOPED_TRACE(rows);
+    std::string dir = make_run_folder();
+    const std::string users = "# this rifle's BCs\nmodel = g1  # from the box\n";
+    write_settings(dir, users);
+    TmuxSession t(dir, "", "", "tmux-256color", "", rows);
+    to_main_screen(t);
+    t.send("X");
+    ASSERT_TRUE(t.wait_for("TRAJECTORY MODEL AND EXTRAS"));
+    // Half a pair: the twist without the bullet's length.
+    std::vector<std::string> keys = {"Enter", "Enter", "C-u", "-l 10", "Enter"};
+    auto rest = enters(9);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    send_fields(t, keys);
+    ASSERT_TRUE(t.wait_for("bullet_length is missing."));
+    EXPECT_EQ(read_bytes(dir + "/velocitra.conf"), users);
+    t.send("Space");
+    ASSERT_TRUE(t.wait_gone("bullet_length is missing."));
+    // G7, 65 % and the twist blanked again.
+    keys = {"C-u", "-l g7", "Enter", "C-u", "-l 65", "Enter", "C-u", "Enter"};
+    rest = enters(9);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    send_fields(t, keys);
+    ASSERT_TRUE(t.wait_for("G7 drag table"));
+    ASSERT_TRUE(t.wait_for(menu_line));
+    EXPECT_EQ(read_bytes(dir + "/velocitra.conf"), "# this rifle's BCs\nmodel = g7  # from the box\nhumidity = 65\n");
+    std::filesystem::remove(dir + "/velocitra.conf");
+    auto table = lines_of(shell(dir, "--table --model g7 --set humidity=65"));
+    ASSERT_EQ(table.back(), "status 0");
+    table.pop_back();
+    expect_screen_table(t, table, rows == 25 ? 7 : 6);
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// --model g7 counts for the run: the screen says so, Esc saves nothing, and
+// saving writes it.
+TEST(ModelE2E, TheModelOfTheCommandLineIsShownAsTheRunsAndWrittenOnSaving) {
+  std::string dir = make_run_folder();
+  TmuxSession t(dir, "--model g7");
+  to_main_screen(t);
+  t.send("x");
+  ASSERT_TRUE(t.wait_for("g7 holds for this run only; velocitra.conf gives spec. Saving writes g7."));
+  t.send("Escape");
+  ASSERT_TRUE(t.wait_for(menu_line));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/velocitra.conf"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_for("TRAJECTORY MODEL AND EXTRAS"));
+  send_fields(t, enters(12));
+  ASSERT_TRUE(t.wait_for(menu_line));
+  EXPECT_EQ(read_bytes(dir + "/velocitra.conf"), "model = g7\n");
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
   std::filesystem::remove_all(dir);
 }

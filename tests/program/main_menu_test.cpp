@@ -1,5 +1,8 @@
 #include "program/main_menu.h"
 
+#include <vector>
+
+#include "calculations/trajectory_model.h"
 #include "load/load_record.h"
 #include "platform/files.h"
 #include "console/colours.h"
@@ -37,7 +40,7 @@ TEST_F(MainMenu, OtherKeysAreIgnoredAndQuitSavesTheLoad) {
   const std::string before = *read_whole_file("start.up");
   ::unlink("start.up");
   ASSERT_TRUE(write_new_file("start.up", before));
-  terminal_.add_keys({no_key, 'x', no_key, 'x', key::f2, key::up, key::page_down, 'k', '1', key::enter, no_key});
+  terminal_.add_keys({no_key, 'x', no_key, 'j', key::f2, key::up, key::page_down, 'k', '1', key::enter, no_key});
   // Ignored keys do not redraw: the shown screen is kept for the check below.
   char name[] = "velocitra";
   char* argv[] = {name, nullptr};
@@ -64,6 +67,22 @@ TEST_F(MainMenu, EscQuitsAndClearsTheScreenLightGreyOnBlack) {
 TEST_F(MainMenu, GraphsAndShellEscapeReturnToTheMainScreen) {
   run({'G', 'x', 's', 'S', 'q'});
   EXPECT_EQ(terminal_.command_processor_runs, 2);
+}
+
+TEST_F(MainMenu, XSetsTheModelAndItsExtrasSavedInTheFolder) {
+  model_in_force = {};
+  std::initializer_list<int> keys = {'X', key::ctrl_u, 'g', '7', key::enter, '4', '0'};
+  std::vector<int> all(keys);
+  all.insert(all.end(), 11, key::enter);
+  all.push_back('q');
+  terminal_.add_keys({no_key, 'x'});
+  for (int k : all) terminal_.add_keys({no_key, k});
+  char name[] = "velocitra";
+  char* argv[] = {name, nullptr};
+  EXPECT_THROW(run_program(1, argv), ProgramExit);
+  EXPECT_EQ(read_whole_file("velocitra.conf"), "model = g7\nhumidity = 40\n");
+  EXPECT_EQ(model_line(model_in_force), "G7 drag table \xFA humidity 40 %");
+  model_in_force = {};
 }
 
 TEST_F(MainMenu, AShellThatCannotBeRunIsReportedInABox) {

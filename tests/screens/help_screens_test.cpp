@@ -18,12 +18,13 @@ struct Layout {
   const char* last_description;
   const char* footer;
   int footer_row;
+  int added_row = 0;  // a line for a key of this program's own, below the others
 };
 
 const Layout layouts[] = {
     {"main", show_main_help, "BALLISTICS TABLE HELP SCREEN", 4, 16, 7, 23, "E  -------",
      "Change or view the 'Environment' variables.", "Q/ESC ----", "Quit VELOCITRA II.",
-     " Hit any key to return to VELOCITRA II ", 25},
+     " Hit any key to return to VELOCITRA II ", 25, 24},
     {"database", show_database_help, "DATABASE HELP SCREEN", 5, 20, 7, 16, "PgDn, \x19, N --",
      "Go to the next page in the database", "Esc, X  -----", "Exit to the Ballistics Table screen",
      " Hit any key to return to database ", 24},
@@ -60,7 +61,9 @@ TEST_F(HelpScreens, LayoutTextsAndColours) {
     EXPECT_EQ(cell(h.last_row, h.key_column).bg, 4) << h.name;
     EXPECT_EQ(colours_of(cell(h.last_row, h.description_column)), 15) << h.name;
     EXPECT_EQ(cell(h.last_row, h.description_column).bg, 4) << h.name;
-    EXPECT_TRUE(row_text(h.last_row + 1).empty()) << h.name;
+    if (h.added_row != h.last_row + 1) {
+      EXPECT_TRUE(row_text(h.last_row + 1).empty()) << h.name;
+    }
     EXPECT_TRUE(row_text(6).empty()) << h.name;
 
     const int footer_column = (80 - length(h.footer)) / 2;
@@ -79,6 +82,9 @@ TEST_F(HelpScreens, MainHelpHasNoLineForTheChargeKeyAndDatabaseHelpHasArrows) {
   for (int row = 7; row <= 23; ++row) EXPECT_NE(text(row, 4, 1), "H") << row;
   EXPECT_EQ(text(14, 4, 10), "U  -------");
   EXPECT_EQ(text(21, 16, 17), "Shell out to DOS.");
+  EXPECT_EQ(row_text(24), "   X  -------  Choose the trajectory model and its extras.");
+  EXPECT_EQ(colours_of(cell(24, 4)), 14);
+  EXPECT_EQ(colours_of(cell(24, 16)), 15);
   terminal_.add_keys({'x'});
   show_database_help();
   EXPECT_EQ(text(8, 5, 13), "PgUp, \x18, P --");

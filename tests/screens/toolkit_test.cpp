@@ -322,6 +322,29 @@ TEST_F(Toolkit, ReturnHintKeyAndLeaving) {
   EXPECT_EQ(con_.screen().attribute(), (Cell{' ', colour::white, colour::blue, false}));
 }
 
+TEST(WrappedLines, CutAtBlanksAndLineFeedsAWordTooLongWhereItMust) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(wrapped_lines("spin drift needs both twist and bullet_length", 20),
+            (Lines{"spin drift needs", "both twist and", "bullet_length"}));
+  EXPECT_EQ(wrapped_lines("one.\nNothing is saved.", 56), (Lines{"one.", "Nothing is saved."}));
+  EXPECT_EQ(wrapped_lines("abcdefghij klm", 4), (Lines{"abcd", "efgh", "ij", "klm"}));
+  EXPECT_EQ(wrapped_lines("  ", 10), Lines{});
+}
+
+TEST_F(Toolkit, AWrappedMessageFitsItsBoxAndEndsInDotsWhenTooLong) {
+  terminal_.add_keys({'x', 'x'});
+  show_wrapped_message("velocitra.conf line 2: unknown name windage; the names are model, humidity, twist");
+  EXPECT_EQ(terminal_.shown.text(13, 11, 58), "\xB3 velocitra.conf line 2: unknown name windage; the names \xB3");
+  EXPECT_EQ(terminal_.shown.text(14, 27, 26), "are model, humidity, twist");
+  EXPECT_EQ(terminal_.shown.text(15, 11, 1), "\xC0");
+  std::string many;
+  for (int i = 0; i < 12; ++i) many += "line\n";
+  show_wrapped_message(many);
+  EXPECT_EQ(terminal_.shown.text(22, 36, 7), "line...");
+  EXPECT_EQ(terminal_.shown.text(23, 11, 1), "\xC0");
+  EXPECT_EQ(terminal_.keys_left(), 0u);
+}
+
 TEST_F(Toolkit, TitleBoxesAndThePrintingNotice) {
   con_.set_style(style::field);
   open_titled_screen("TEST");
