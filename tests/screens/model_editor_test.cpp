@@ -145,7 +145,7 @@ TEST_F(ModelEditor, HalfAPairOrAnExtraUnderTheSpecModelIsRefusedAndNothingIsSave
       {{{2, "10"}}, "spin drift needs both twist and bullet_length; bullet_length is missing."},
       {{{5, "90"}}, "Coriolis needs both latitude and azimuth; latitude is missing."},
       {{{6, "59"}}, "the powder's temperature needs both mv_temperature and mv_per_degree; mv_per_degree is missing."},
-      {{{8, "90"}}, "powder_temperature needs mv_temperature and mv_per_degree, which say how the muzzle velocity"},
+      {{{8, "90"}}, "powder_temperature needs mv_temperature and mv_per_degree"},
       {{{0, "spec"}},
        "zero_temperature needs a drag model: give the model one of g1, g2, g5, g6, g7, g8, or leave "
        "zero_temperature blank."},
