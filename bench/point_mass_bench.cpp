@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculations/point_mass.h"
+#include "calculations/truing.h"
 #include "load/load_record.h"
 
 namespace {
@@ -42,5 +43,21 @@ void pointmass(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(point_mass_rows(shot, g7.points, {}, ranges));
 }
 BENCHMARK(pointmass)->Apply(with_fastest);
+
+}  // namespace
+
+namespace {
+
+// The truing screen's wait: the muzzle velocity of the same load trued to
+// the come-up that 2650 ft/s gives at 800 yd. Goal: 50 ms at most.
+void truing(benchmark::State& state) {
+  const Shot shot = shot_of(long_range_load());
+  TrajectoryModel g7;
+  g7.drag = DragFunction::g7;
+  Observation come_up{800, Observation::Kind::come_up, 0};
+  come_up.value = modelled(with_input(shot, TruedInput::muzzle_velocity, 2650), g7, come_up);
+  for (auto _ : state) benchmark::DoNotOptimize(trued_value(shot, g7, TruedInput::muzzle_velocity, {come_up}));
+}
+BENCHMARK(truing)->Apply(with_fastest);
 
 }  // namespace

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velocitra_bench: cannot write %s\n", path.c_str());
     return false;
   };
-  bool written = write(figures, {"table", "table_floor", "pbr_typical", "pbr_worst", "graph", "pointmass", "hit"});
+  bool written = write(figures, {"table", "table_floor", "pbr_typical", "pbr_worst", "graph", "pointmass", "hit", "truing"});
   written = write(details, {"main_screen_draw", "graph_comparison"}) && written;
   return written ? 0 : 1;
 }
