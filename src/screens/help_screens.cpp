@@ -43,6 +43,7 @@ constexpr HelpLine main_lines[] = {
     {22, "I  -------", "Create or view the rifle information attached to a load."},
     {23, "Q/ESC ----", "Quit VELOCITRA II."},
     {24, "X  -------", "Choose the trajectory model and its extras."},
+    {6, "T  -------", "True the MV or the BC to a come-up shot or a velocity measured."},
 };
 
 // "Go the the" is the original's wording, kept on purpose.

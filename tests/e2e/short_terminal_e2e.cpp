@@ -86,10 +86,12 @@ TEST(ShortTerminal, EveryScreenShowsTheSameLessOneBlankRow) {
     const char* back;  // to return to the menu, or nothing for the last
   };
   const Step steps[] = {
-      {"F1", "BALLISTICS TABLE HELP SCREEN", "x"},
+      // Space, which the menu ignores: a key sent once the menu is back
+      // must not open another screen (x is the model's).
+      {"F1", "BALLISTICS TABLE HELP SCREEN", "Space"},
       {"e", "ENVIRONMENTAL VARIABLES", "Escape"},
       {"l", "LOAD/RIFLE VARIABLES", "Escape"},
-      {"p", "Initial Muzzle Velocity", "x"},
+      {"p", "Initial Muzzle Velocity", "Space"},
       {"c", "BALLISTIC COEFFICIENT CALCULATOR", "Escape"},
       {"d", "Database Files Available", nullptr},
   };

@@ -64,7 +64,9 @@ TEST_F(HelpScreens, LayoutTextsAndColours) {
     if (h.added_row != h.last_row + 1) {
       EXPECT_TRUE(row_text(h.last_row + 1).empty()) << h.name;
     }
-    EXPECT_TRUE(row_text(6).empty()) << h.name;
+    if (std::string(h.name) != "main") {
+      EXPECT_TRUE(row_text(6).empty()) << h.name;
+    }
 
     const int footer_column = (80 - length(h.footer)) / 2;
     EXPECT_EQ(text(h.footer_row, footer_column, length(h.footer)), h.footer) << h.name;
@@ -85,6 +87,10 @@ TEST_F(HelpScreens, MainHelpHasNoLineForTheChargeKeyAndDatabaseHelpHasArrows) {
   EXPECT_EQ(row_text(24), "   X  -------  Choose the trajectory model and its extras.");
   EXPECT_EQ(colours_of(cell(24, 4)), 14);
   EXPECT_EQ(colours_of(cell(24, 16)), 15);
+  // Truing above the others, on the row left free under the title.
+  EXPECT_EQ(row_text(6), "   T  -------  True the MV or the BC to a come-up shot or a velocity measured.");
+  EXPECT_EQ(colours_of(cell(6, 4)), 14);
+  EXPECT_EQ(colours_of(cell(6, 16)), 15);
   terminal_.add_keys({'x'});
   show_database_help();
   EXPECT_EQ(text(8, 5, 13), "PgUp, \x18, P --");
