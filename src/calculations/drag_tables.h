@@ -19,6 +19,9 @@ enum class DragFunction { g1, g2, g5, g6, g7, g8 };
 struct DragCurve {
   std::string name;
   std::vector<DragPoint> points;
+  // A bullet's own measured curve: its drag coefficients are the bullet's
+  // own, the retardation comes from its weight and diameter and no BC is used.
+  bool own = false;
   DragCurve() = default;
   DragCurve(std::string curve_name, std::vector<DragPoint> curve_points)
       : name(std::move(curve_name)), points(std::move(curve_points)) {}
