@@ -32,10 +32,22 @@ std::string extra_valid_values(const ExtraRule& rule);
 // with an optional unit of its measure, plain numbers metric when asked.
 std::variant<double, std::string> extra_value(const ExtraRule& rule, std::string_view text, bool metric = false);
 
+// The extras that take a list: bc_bands ("0.243@2600, 0.237@2000", BC @
+// velocity) and mv_table ("0F:2540, 59F:2600", powder temperature : muzzle
+// velocity), each item's numbers with an optional unit of its measure.
+inline constexpr const char* list_extra_names[] = {"bc_bands", "mv_table"};
+bool is_list_extra(std::string_view name);
+// Sets the list extra of that name from its text, or says why not (without the name).
+std::optional<std::string> set_list_extra(ShotExtras& extras, std::string_view name, std::string_view text,
+                                          bool metric = false);
+
 // An extra that has no effect without the other of its pair (or, for the
 // powder's temperature, both of the muzzle velocity's), as a message naming
 // both; nothing when every extra given has its partner.
 std::optional<std::string> unpaired_extra(const ShotExtras& extras);
+// An extra that the model's drag cannot use (BC bands on the bullet's own
+// curve), as a message; nothing when every one can.
+std::optional<std::string> unusable_extra(const TrajectoryModel& model);
 // The first extra given, by name; nothing when none is.
 std::optional<std::string> first_extra(const ShotExtras& extras);
 

@@ -49,7 +49,10 @@ struct Flight {
   Vec earth;  // the earth's rotation in the axes of Vec, radians per second
   double gravity = units::gravity;
   bool turning = false;  // the earth's rotation counts
+  std::span<const BcBand> bands;  // the BC by velocity, when it varies; the air's density holds the BC otherwise
 };
+
+
 
 // Where the look-ups of a flight last fell, kept from one call to the next.
 struct Cursors {
@@ -63,7 +66,8 @@ Vec acceleration(const Flight& f, double height, Vec v, Cursors& cursors) {
   double speed = std::sqrt(dot(air, air));
   AirColumn::Point here = f.air.at(height, cursors.air);
   double cd = drag_coefficient(f.table, speed * here.per_sound, cursors.drag);
-  Vec a = (cd * (-here.density * speed)) * air;
+  double density = f.bands.empty() ? here.density : here.density / band_bc(f.bands, speed);
+  Vec a = (cd * (-density * speed)) * air;
   if (f.turning) a = a - 2 * cross(f.earth, v);
   a.y -= f.gravity;
   return a;
@@ -189,6 +193,17 @@ double powder_change(const ShotExtras& extras, double powder_temperature) {
   return (powder_temperature - *extras.mv_temperature) * *extras.mv_per_degree;
 }
 
+// The muzzle velocity of the table at a powder temperature: linear between
+// its points, along the end segments beyond them; a single point holds.
+double table_velocity(std::span<const MvPoint> table, double temperature) {
+  if (table.size() == 1) return table.front().velocity;
+  size_t i = 1;
+  while (i + 1 < table.size() && temperature > table[i].temperature) ++i;
+  const MvPoint& lo = table[i - 1];
+  const MvPoint& hi = table[i];
+  return lo.velocity + (hi.velocity - lo.velocity) * (temperature - lo.temperature) / (hi.temperature - lo.temperature);
+}
+
 
 // Miller's stability factor, corrected for velocity, temperature and
 // pressure; for Litz's spin drift, 1.25 (Sg + 1.2) t^1.83 inches.
@@ -216,7 +231,7 @@ NoAnswer outside(const std::string& input, double value, const std::string& vali
 // The first of the load's numbers that the solver does not take: one that
 // the command line would refuse for its field (a hill of 90 degrees has no
 // line of sight to measure a path from).
-std::optional<NoAnswer> shot_outside(const Shot& shot, bool spin_drift) {
+std::optional<NoAnswer> shot_outside(const Shot& shot, bool spin_drift, bool load_bc, bool diameter) {
   const std::pair<std::string LoadTexts::*, double> inputs[] = {
       {&LoadTexts::temperature, shot.temperature},
       {&LoadTexts::pressure, shot.pressure},
@@ -224,8 +239,8 @@ std::optional<NoAnswer> shot_outside(const Shot& shot, bool spin_drift) {
       {&LoadTexts::wind_angle, shot.wind_angle},
       {&LoadTexts::elevation_angle, shot.elevation_angle},
       {&LoadTexts::muzzle_velocity, shot.muzzle_velocity},
-      {&LoadTexts::bullet_diameter, spin_drift ? shot.bullet_diameter : 1.0},
-      {&LoadTexts::ballistic_coefficient, shot.ballistic_coefficient},
+      {&LoadTexts::bullet_diameter, spin_drift || diameter ? shot.bullet_diameter : 1.0},
+      {&LoadTexts::ballistic_coefficient, load_bc ? shot.ballistic_coefficient : 1.0},
       {&LoadTexts::bullet_weight, shot.bullet_weight},
       {&LoadTexts::sight_height, shot.sight_height},
       {&LoadTexts::zero_range, shot.zero_range},
@@ -277,16 +292,22 @@ struct ShotOrWhy {
 ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const ShotExtras& extras, double time_step,
                     ShotKind kind, double zero_yd) {
   const bool spin = extras.twist && extras.bullet_length;
-  if (auto why = shot_outside(load, spin)) return {std::nullopt, *why};
+  if (auto why = shot_outside(load, spin, !extras.own_drag && extras.bc_bands.empty(), extras.own_drag))
+    return {std::nullopt, *why};
+  if (table.size() < 2) return {std::nullopt, outside("drag table", static_cast<double>(table.size()), "2 points or more")};
   if (auto why = extras_outside(extras)) return {std::nullopt, *why};
   if (!(time_step >= 1e-5 && time_step <= 0.1)) return {std::nullopt, outside("time step", time_step, "1e-05 to 0.1")};
   const bool zeroing = kind == ShotKind::zeroing;
 
   double base_velocity = load.muzzle_velocity - barrel_correction(load);
   double powder = extras.powder_temperature.value_or(load.temperature);
+  auto velocity_at = [&](double temperature) {
+    if (extras.mv_table.empty()) return base_velocity + powder_change(extras, temperature);
+    return table_velocity(extras.mv_table, temperature) - barrel_correction(load);
+  };
   // The powder at the zero was as warm as the zero's air, when that is given.
-  double zero_velocity = base_velocity + powder_change(extras, extras.zero_temperature.value_or(powder));
-  double velocity = zeroing ? zero_velocity : base_velocity + powder_change(extras, powder);
+  double zero_velocity = velocity_at(extras.zero_temperature.value_or(powder));
+  double velocity = zeroing ? zero_velocity : velocity_at(powder);
   for (double v : {velocity, zero_velocity})
     if (!(v > 0) || !std::isfinite(v))
       return {std::nullopt, outside("muzzle_velocity", v, "above 0, corrected")};
@@ -320,16 +341,24 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
   // The zero: level, in still air, without the earth's turn (the zero range
   // may have faced any way).
   double gravity = extras.latitude ? normal_gravity(*extras.latitude) : units::gravity;
-  const AirColumn zero_air(zero_temperature, zero_pressure, zero_humidity, drag_scale / load.ballistic_coefficient);
-  const Flight zero_flight{table, zero_air, {}, {}, gravity, false};
+  // The BC the air's density is divided by: the bullet's sectional density
+  // for its own curve (its form factor is in the curve), the one band's, or
+  // none when it varies with the velocity.
+  std::span<const BcBand> bands;
+  double bc = load.ballistic_coefficient;
+  if (extras.own_drag) bc = load.bullet_weight / units::grains_per_pound / (load.bullet_diameter * load.bullet_diameter);
+  else if (extras.bc_bands.size() == 1) bc = extras.bc_bands.front().bc;
+  else if (!extras.bc_bands.empty()) bands = extras.bc_bands, bc = 1;
+  const AirColumn zero_air(zero_temperature, zero_pressure, zero_humidity, drag_scale / bc);
+  const Flight zero_flight{table, zero_air, {}, {}, gravity, false, bands};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
   if (!angle) return {std::nullopt, NoAnswer{NoAnswer::Why::no_zero, zero_yd, "", 0, ""}};
 
   double wind_angle = load.wind_angle * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
   Vec wind = zeroing ? Vec{} : (load.wind_speed * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
-  const Flight flight{table, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / load.ballistic_coefficient),
-                      wind, earth, gravity, earth.x != 0 || earth.y != 0 || earth.z != 0};
+  const Flight flight{table, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / bc),
+                      wind, earth, gravity, earth.x != 0 || earth.y != 0 || earth.z != 0, bands};
   double bore = elevation + *angle;
   return {Launch{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
 }
@@ -379,6 +408,16 @@ PointMassAnswer rows_of(const ShotOrWhy& s, const Shot& load, const std::vector<
 }
 
 }  // namespace
+
+double band_bc(std::span<const BcBand> bands, double speed) {
+  if (!(speed > bands.front().velocity)) return bands.front().bc;
+  size_t i = 1;
+  while (i + 1 < bands.size() && speed >= bands[i].velocity) ++i;
+  if (speed >= bands[i].velocity) return bands[i].bc;
+  const BcBand& lo = bands[i - 1];
+  const BcBand& hi = bands[i];
+  return lo.bc + (hi.bc - lo.bc) * (speed - lo.velocity) / (hi.velocity - lo.velocity);
+}
 
 std::string no_answer_text(const NoAnswer& n) {
   switch (n.why) {

@@ -14,6 +14,19 @@
 #include "load/shot.h"
 #include "load/trajectory.h"
 
+// A BC published for velocities from one down to the next.
+struct BcBand {
+  double bc;
+  double velocity;  // fps
+  bool operator==(const BcBand&) const = default;
+};
+// A muzzle velocity measured at a powder temperature.
+struct MvPoint {
+  double temperature;  // F
+  double velocity;     // fps
+  bool operator==(const MvPoint&) const = default;
+};
+
 // What a shooter may add to a load; each is off unless given.
 struct ShotExtras {
   std::optional<double> humidity;            // percent, 0 to 100; dry air when off
@@ -27,7 +40,22 @@ struct ShotExtras {
   std::optional<double> zero_temperature;    // the air of the zero, each the shot's when off
   std::optional<double> zero_pressure;       // inHg, station pressure
   std::optional<double> zero_humidity;       // percent
+  // The BC by velocity, velocities rising, in place of the load's: taken
+  // linearly between the bands, each end's beyond it.
+  std::vector<BcBand> bc_bands = {};
+  // The muzzle velocity by powder temperature, temperatures rising, in place
+  // of the load's and mv_temperature and mv_per_degree: linear between the
+  // points and along the end segments beyond them; the barrel's correction
+  // applies after it.
+  std::vector<MvPoint> mv_table = {};
+  // The drag curve is the bullet's own: the retardation comes from its
+  // weight and diameter, rho v^2 Cd (pi/4) d^2 / 2m, and no BC is used.
+  bool own_drag = false;
 };
+
+// The BC of the bands at a velocity: linear between them, each end's beyond
+// it. The bands are not empty.
+double band_bc(std::span<const BcBand> bands, double velocity);
 
 // The integration's time step, seconds.
 inline constexpr double point_mass_time_step = 0.01;

@@ -42,11 +42,14 @@ std::string number(double v) { return general_text(v, 4); }
 // The pieces of the model line, in long or short words.
 std::vector<std::string> line_pieces(const TrajectoryModel& model, bool short_words) {
   const ShotExtras& e = model.extras;
-  std::vector<std::string> pieces{drag_name(model) + (short_words ? "" : " drag table")};
+  std::vector<std::string> pieces{model.drag && model.drag->own ? "own drag curve " + drag_name(model)
+                                                                  : drag_name(model) + (short_words ? "" : " drag table")};
+  if (!e.bc_bands.empty()) pieces.push_back(short_words ? "BC bands" : "BC by velocity band");
+  if (!e.mv_table.empty()) pieces.push_back(short_words ? "MV table" : "MV by powder temperature");
   if (e.humidity) pieces.push_back((short_words ? "RH " : "humidity ") + number(*e.humidity) + " %");
   if (e.twist && e.bullet_length) pieces.push_back("spin drift");
   if (e.latitude && e.azimuth) pieces.push_back("Coriolis");
-  if (e.mv_temperature && e.mv_per_degree)
+  if ((e.mv_temperature && e.mv_per_degree) || !e.mv_table.empty())
     pieces.push_back(e.powder_temperature ? "powder " + number(*e.powder_temperature) + degrees_f
                                           : std::string(short_words ? "powder at air" : "powder at air temperature"));
   std::string zero_air;
@@ -85,8 +88,19 @@ std::string extras_line(const TrajectoryModel& model) {
   return joined(pieces, dot).substr(0, line_width);
 }
 
+namespace {
+
+// The extras as the solver takes them, with whether the curve is the bullet's own.
+ShotExtras solver_extras(const TrajectoryModel& model) {
+  ShotExtras e = model.extras;
+  e.own_drag = model.drag && model.drag->own;
+  return e;
+}
+
+}  // namespace
+
 std::vector<TableRow> model_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
-  if (model.drag) return point_mass_rows(shot, model.drag->points, model.extras, ranges);
+  if (model.drag) return point_mass_rows(shot, model.drag->points, solver_extras(model), ranges);
   Trajectory trajectory(shot);
   std::vector<TableRow> rows;
   rows.reserve(ranges.size());
@@ -95,20 +109,20 @@ std::vector<TableRow> model_rows(const Shot& shot, const TrajectoryModel& model,
 }
 
 PointMassAnswer model_answer(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
-  if (model.drag) return point_mass_answer(shot, model.drag->points, model.extras, ranges);
+  if (model.drag) return point_mass_answer(shot, model.drag->points, solver_extras(model), ranges);
   return {model_rows(shot, model, ranges), std::nullopt};
 }
 
 SightAngle model_sight_angle(const Shot& shot, const TrajectoryModel& model, double zero_range) {
   if (!model.drag)
     return {sight_angle_moa(shot.sight_height, model_drop_at(shot, model, zero_range), zero_range), {}};
-  ZeroingShot zeroing = point_mass_zeroing(shot, model.drag->points, model.extras, zero_range, {});
+  ZeroingShot zeroing = point_mass_zeroing(shot, model.drag->points, solver_extras(model), zero_range, {});
   return {zeroing.bore_angle * 180 / units::pi * 60, zeroing.answer.no_answer};
 }
 
 PointMassAnswer model_zeroing_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
   if (!model.drag) return model_answer(shot, model, ranges);
-  return point_mass_zeroing(shot, model.drag->points, model.extras, shot.zero_range, ranges).answer;
+  return point_mass_zeroing(shot, model.drag->points, solver_extras(model), shot.zero_range, ranges).answer;
 }
 
 double model_muzzle_velocity(const Shot& shot, const TrajectoryModel& model) {
@@ -116,7 +130,12 @@ double model_muzzle_velocity(const Shot& shot, const TrajectoryModel& model) {
 }
 
 double model_bc(const Shot& shot, const TrajectoryModel& model) {
-  return model.drag ? shot.ballistic_coefficient : Trajectory(shot).corrected_bc();
+  if (!model.drag) return Trajectory(shot).corrected_bc();
+  // On its own curve the bullet's BC is its sectional density; by bands, the
+  // band's at the muzzle.
+  if (model.drag->own) return shot.bullet_weight / units::grains_per_pound / (shot.bullet_diameter * shot.bullet_diameter);
+  if (model.extras.bc_bands.empty()) return shot.ballistic_coefficient;
+  return band_bc(model.extras.bc_bands, model_muzzle_velocity(shot, model));
 }
 
 double model_drop_at(const Shot& shot, const TrajectoryModel& model, double range) {
@@ -176,7 +195,7 @@ void TrajectoryCurve::make_grid(double through) {
   spacing_ = std::max(1.0, through_ / most_grid_points);
   std::vector<double> ranges;
   for (double x = 0; x < through_ + 3 * spacing_; x += spacing_) ranges.push_back(x);
-  grid_ = point_mass_rows(shot_, model_.drag->points, model_.extras, ranges);
+  grid_ = point_mass_rows(shot_, model_.drag->points, solver_extras(model_), ranges);
 }
 
 TableRow TrajectoryCurve::at(double range) {

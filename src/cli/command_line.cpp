@@ -105,8 +105,11 @@ Load (start.up in this folder unless given):
                       or, with a drag table, one of the shot's extras:
                       humidity, twist, bullet_length, latitude, azimuth,
                       mv_temperature, mv_per_degree, powder_temperature,
-                      zero_temperature, zero_pressure, zero_humidity
+                      zero_temperature, zero_pressure, zero_humidity, and
+                      the lists bc_bands (BC@velocity, ...) and mv_table
+                      (temperature:velocity, ...)
                         velocitra --csv --model g7 --set humidity=50
+                        velocitra --csv --model g7 --set "bc_bands=0.243@2600, 0.229@1500"
 
 )"+fields_table()+R"(
 A text load gives every field above as "name = value" lines, "#" starting a
@@ -120,6 +123,13 @@ Model (the folder's velocitra.conf unless given):
                       as that table's. Alone, or with -d or -p, it starts the
                       full screen with that model
                         velocitra --table --model g7
+  --drag-table FILE   the bullet's own drag curve: Mach and drag-coefficient
+                      pairs, two a line (comma, blanks or a tab), # comments
+                      and a header allowed, 2 to 2000 points, Mach rising
+                      from 0 to 10, Cd above 0 and at most 2; the drag comes
+                      from the load's weight and diameter, not its BC, and
+                      holds its end values beyond the curve's Mach range
+                        velocitra --table --drag-table mine.csv
 
 Truing (the value that makes the model meet what was seen down range):
   --true mv|bc        true the muzzle velocity or the BC and print it as
@@ -405,7 +415,7 @@ CommandResult run(int argc, char** argv, const std::string& today, std::string& 
   const bool metric = options.units == Units::metric;
   for (const std::string& s : load_sets)
     if (auto f = apply_set(probe, s, metric)) return failed(*f);
-  auto model = chosen_model(options.model, extra_sets, metric);
+  auto model = chosen_model(options.model, extra_sets, metric, options.drag_table);
   if (auto* f = std::get_if<Failure>(&model)) return failed(*f);
   model_in_force = std::get<TrajectoryModel>(model);
 

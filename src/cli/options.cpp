@@ -31,6 +31,7 @@ enum Code {
   printer,
   init,
   model,
+  drag_table,
   units,
   ranges,
   print_load,
@@ -64,6 +65,7 @@ const option long_options[] = {
     {"printer", no_argument, nullptr, printer},
     {"init", no_argument, nullptr, init},
     {"model", required_argument, nullptr, model},
+    {"drag-table", required_argument, nullptr, drag_table},
     {"units", required_argument, nullptr, units},
     {"ranges", required_argument, nullptr, ranges},
     {"print-load", no_argument, nullptr, print_load},
@@ -314,6 +316,7 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
       case printer: o.printer = true; break;
       case init: o.init = true; break;
       case model: o.model = std::string(arg); break;
+      case drag_table: o.drag_table = std::string(arg); break;
       case true_input:
         if (arg == "mv") o.trued = TruedInput::muzzle_velocity;
         else if (arg == "bc") o.trued = TruedInput::ballistic_coefficient;
@@ -365,10 +368,11 @@ std::variant<Options, std::string> parse_options(int argc, char** argv) {
     return prefix + "--db needs --record N, the record's number in the database";
   if (o.record && o.db_file.empty()) return prefix + "--record needs --db FILE, the database it is in";
   if (o.output == Output::list && (!o.load_file.empty() || !o.db_file.empty() || !o.sets.empty() || o.step || o.to ||
-                                   o.from || o.model || o.ranges || o.units != Units::imperial))
+                                   o.from || o.model || o.drag_table || o.ranges ||
+                                   o.units != Units::imperial))
     return prefix +
-           "--list prints a database as it is: --load, --db, --set, --from, --step, --to, --ranges, --units and "
-           "--model do not apply";
+           "--list prints a database as it is: --load, --db, --set, --from, --step, --to, --ranges, --units, "
+           "--model and --drag-table do not apply";
   const bool writes_load = o.output == Output::print_load || o.output == Output::save || adds;
   if (writes_load && (o.step || o.to || o.from || o.ranges))
     return prefix + output_name(o.output) + " gives the load, not rows: --from, --step, --to and --ranges do not apply";

@@ -45,6 +45,7 @@ struct Options {
   bool printer = false;
   bool init = false;  // write the example load as start.up
   std::optional<std::string> model;  // as given, judged when the run starts
+  std::optional<std::string> drag_table;  // the file of --drag-table
   // --true: the input trued to the --observed come-ups and velocities.
   std::optional<TruedInput> trued;
   std::vector<Observation> observed;

@@ -266,8 +266,10 @@ std::string json_output(const Load& load, const RowRanges& ranges, const Optiona
   std::vector<OutputRow> rows = output_rows(load, ranges);
   const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
   const bool metric = ranges.units == Units::metric;
+  const bool own = model_in_force.drag && model_in_force.drag->own;
   std::string out = "{\n  \"format\": " + std::to_string(json_format) + ",\n  \"model\": \"" +
-                    model_name(model_in_force) + "\",\n  \"units\": \"" + (metric ? "metric" : "imperial") +
+                    (own ? "drag_table" : model_name(model_in_force)) + "\",\n  \"units\": \"" +
+                    (metric ? "metric" : "imperial") +
                     "\",\n  \"load\": {";
   const Shot shot = shot_of(load);
   for (const LoadField& f : load_fields) {  // in the record's order
@@ -289,6 +291,21 @@ std::string json_output(const Load& load, const RowRanges& ranges, const Optiona
       given += (given.empty() ? "" : ", ") + std::string("\"") + e.name +
                "\": " + json_number(converted(*v, m, metric ? m.metric_unit : m.unit));
     }
+  // The drag table's file and the lists, their velocities and temperatures in the output's units.
+  const ShotExtras& lists = model_in_force.extras;
+  auto list = [&](const char* name, const std::string& items) {
+    given += (given.empty() ? "" : ", ") + std::string("\"") + name + "\": [" + items + "]";
+  };
+  if (own) given += (given.empty() ? "" : ", ") + std::string("\"drag_table\": ") + json_string(model_in_force.drag->name);
+  auto speed = [&](double fps) { return json_number(converted(fps, measures::velocity, metric ? "m/s" : "fps")); };
+  std::string items;
+  for (const BcBand& b : lists.bc_bands) items += (items.empty() ? "[" : ", [") + json_number(b.bc) + ", " + speed(b.velocity) + "]";
+  if (!items.empty()) list("bc_bands", items);
+  items.clear();
+  for (const MvPoint& p : lists.mv_table)
+    items += (items.empty() ? "[" : ", [") + json_number(converted(p.temperature, measures::fahrenheit, metric ? "C" : "F")) +
+             ", " + speed(p.velocity) + "]";
+  if (!items.empty()) list("mv_table", items);
   out += given + "},\n";
   const double zero_drop = model_drop_at(load, load.zero_range_yd);
   const double velocity_unit = metric ? units::metres_per_foot : 1, height_unit = metric ? units::centimetres_per_inch : 1;
@@ -343,7 +360,11 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
   const double velocity_unit = metric ? units::metres_per_foot : 1;
   const std::string velocity_name = unit_of("fps", "m/s");
   if (model_in_force.drag) {
-    out += card_line(drag_name(model_in_force) + " BC " + shown(l.ballistic_coefficient) + ", MV " +
+    const DragCurve& drag = *model_in_force.drag;
+    const std::string bc = drag.own                               ? "own drag curve " + drag.name
+                           : !model_in_force.extras.bc_bands.empty() ? drag.name + " BC bands"
+                                                                     : drag.name + " BC " + shown(l.ballistic_coefficient);
+    out += card_line(bc + ", MV " +
                      fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name + zero_and_sight);
     if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   } else {

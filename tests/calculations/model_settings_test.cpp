@@ -55,9 +55,10 @@ TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsVali
     const char* message;
   } cases[] = {
       {"model = g7\nhumidty = 50\n",
-       "velocitra.conf line 2: unknown name humidty; the names are model, humidity, twist, bullet_length, latitude, "
-       "azimuth, mv_temperature, mv_per_degree, powder_temperature, zero_temperature, zero_pressure, zero_humidity"},
-      {"# a comment\nmodel g7\n", "velocitra.conf line 2: not name = value; the names are model, humidity"},
+       "velocitra.conf line 2: unknown name humidty; the names are model, drag_table, humidity, twist, bullet_length, "
+       "latitude, azimuth, mv_temperature, mv_per_degree, powder_temperature, zero_temperature, zero_pressure, "
+       "zero_humidity, bc_bands, mv_table"},
+      {"# a comment\nmodel g7\n", "velocitra.conf line 2: not name = value; the names are model, drag_table, humidity"},
       {"model = g9\n", "velocitra.conf line 1: model g9 is not a model; give one of spec, g1, g2, g5, g6, g7, g8"},
       {"model = g1\nhumidity = 101\n",
        "velocitra.conf line 2: humidity 101: out of range; humidity takes a number from 0 to 100 (percent)"},
@@ -72,7 +73,29 @@ TEST(ModelSettings, ALineNotUnderstoodIsRefusedWithTheFileItsNumberAndWhatIsVali
       {"model = g1\nazimuth = 90\n", "velocitra.conf: Coriolis needs both latitude and azimuth; latitude is missing"},
       {"model = g1\npowder_temperature = 90\n", "velocitra.conf: powder_temperature needs mv_temperature and"},
       {"\nzero_pressure = 25\n",
-       "velocitra.conf line 2: zero_pressure needs a drag model; add model = one of g1, g2, g5, g6, g7, g8"},
+       "velocitra.conf line 2: zero_pressure needs a drag model; add model = one of g1, g2, g5, g6, g7, g8, or "
+       "drag_table = FILE"},
+      // The lists: BC by velocity band and the muzzle velocity by temperature.
+      {"model = g7\nbc_bands = 0.243@2600, 0.237\n",
+       "velocitra.conf line 2: bc_bands 0.243@2600, 0.237: item 0.237 is not @-separated; give a list of BC@velocity"},
+      {"model = g7\nbc_bands = 0.243@2600, 3@2000\n",
+       "velocitra.conf line 2: bc_bands 0.243@2600, 3@2000: BC 3 is outside 0.05 to 2"},
+      {"model = g7\nbc_bands = 0.243@2600, 0.24@2600 fps\n",
+       "velocitra.conf line 2: bc_bands 0.243@2600, 0.24@2600 fps: velocity 2600 is given twice"},
+      {"model = g7\nbc_bands = 0.243@2600 furlongs\n",
+       "velocitra.conf line 2: bc_bands 0.243@2600 furlongs: velocity 2600 furlongs: "},
+      {"model = g7\nmv_table = 59F:2600\n",
+       "velocitra.conf line 2: mv_table 59F:2600: a temperature table needs at least 2 points"},
+      {"model = g7\nmv_table = 59F:2600, 300F:2700\n",
+       "velocitra.conf line 2: mv_table 59F:2600, 300F:2700: temperature 300F is outside -60 to 160 F"},
+      {"model = g7\nmv_table = 0F:2540, 59F:2600\nmv_per_degree = 1\nmv_temperature = 59\n",
+       "velocitra.conf: mv_table takes the place of mv_temperature and mv_per_degree; give the table or the pair"},
+      {"mv_table = 0F:2540, 59F:2600\n", "velocitra.conf line 1: mv_table needs a drag model"},
+      {"model = g7\ndrag_table = mine.csv\n",
+       "velocitra.conf line 2: model and drag_table both name the drag: keep one of the two"},
+      {"drag_table = absent.csv\n",
+       "velocitra.conf line 1: drag_table: cannot read the drag table absent.csv: No such file or directory"},
+      {"drag_table =\n", "velocitra.conf line 1: drag_table needs the name of a file"},
       // A name given twice: neither value may win in silence.
       {"model = g7\nhumidity = 20\nmodel = spec\n",
        "velocitra.conf line 3: model is given again; line 1 gives it already: keep one of the two"},

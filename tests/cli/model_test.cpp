@@ -104,7 +104,7 @@ TEST_F(ModelChoiceTest, TheFoldersFileSetsTheModelAndTheCommandLineWinsOverIt) {
   write_new_file("velocitra.conf", "model = g7\nhumidity = 30\n\nwind = 10\n");
   CommandResult r = run_cli({"--csv"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("velocitra: velocitra.conf line 4: unknown name wind; the names are model, humidity,", 0), 0u)
+  EXPECT_EQ(r.err.rfind("velocitra: velocitra.conf line 4: unknown name wind; the names are model, drag_table, humidity,", 0), 0u)
       << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(run_cli({"--csv", "--model", "g9"}).status, 2) << "an unknown --model is bad usage whatever the file";
