@@ -109,7 +109,7 @@ Load (start.up in this folder unless given):
                       the lists bc_bands (BC@velocity, ...) and mv_table
                       (temperature:velocity, ...)
                         velocitra --csv --model g7 --set humidity=50
-                        velocitra --csv --model g7 --set "bc_bands=0.243@2600, 0.229@1500"
+                        velocitra --csv --model g1 --set bc_bands=.4@2600,.3@900
 
 )"+fields_table()+R"(
 A text load gives every field above as "name = value" lines, "#" starting a

@@ -8,6 +8,7 @@
 
 #include "calculations/drag_tables.h"
 #include "load/corrections.h"
+#include "load/format_text.h"
 
 // Designated initializers name only what a case gives; the rest stays off.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -548,4 +549,90 @@ TEST(PointMass, GravityFollowsTheLatitude) {
   double pole = point_mass_rows(load_of(p1_load), DragFunction::g7, {.latitude = 90, .azimuth = 0}, {1000})[0].drop;
   EXPECT_NEAR(equator / standard, 32.08768 / 32.174, 2e-4);
   EXPECT_GT(pole / standard, 1.002);
+}
+
+TEST(PointMass, TheBulletsOwnCurveIsItsDragFromItsWeightAndDiameter) {
+  // The G7 points times the load's form factor (its sectional density over
+  // its BC), six digits as a file would give them: the G7 rows.
+  Load load = load_of(p1_load);
+  const double form_factor = 175 / 7000.0 / (0.308 * 0.308) / 0.243;
+  std::vector<DragPoint> own;
+  for (DragPoint p : g7_drag_table()) own.push_back({p.mach, std::stod(general_text(p.cd * form_factor, 6))});
+  ShotExtras own_drag{.own_drag = true};
+  std::vector<double> ranges{100, 300, 600, 1000, 1500, 2000};
+  auto want = point_mass_rows(load, DragFunction::g7, none, ranges);
+  auto got = ::point_mass_rows(shot_of(load), own, own_drag, ranges);
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    SCOPED_TRACE(ranges[i]);
+    EXPECT_NEAR(moa(got[i].path, ranges[i]), moa(want[i].path, ranges[i]), 0.01);
+    EXPECT_NEAR(got[i].velocity, want[i].velocity, 0.05);
+  }
+  // Its BC is not used, even one the solver would refuse; its diameter is.
+  Texts no_bc = p1_load;
+  no_bc.bc = "7";
+  EXPECT_EQ(::point_mass_rows(shot_of(load_of(no_bc)), own, own_drag, ranges)[3].path, got[3].path);
+  Shot thin = shot_of(load);
+  thin.bullet_diameter = 0;
+  EXPECT_EQ(no_answer_text(*::point_mass_answer(thin, own, own_drag, {100}).no_answer),
+            "bullet_diameter is 0, outside the solver's range (0.1 to 1 in)");
+  // Beyond the curve's Mach range (the bullet leaves at Mach 2.3 and ends
+  // below 1), its end values hold.
+  const DragPoint short_curve[] = {{1.5, 0.3}, {2.0, 0.3}};
+  const DragPoint whole[] = {{0, 0.3}, {10, 0.3}};
+  EXPECT_EQ(::point_mass_rows(shot_of(load), short_curve, own_drag, {1000})[0].path,
+            ::point_mass_rows(shot_of(load), whole, own_drag, {1000})[0].path);
+}
+
+TEST(PointMass, BcByVelocityBand) {
+  Load load = load_of(p1_load);
+  std::vector<double> ranges{0, 300, 600, 1000};
+  // One band is the plain BC, to the bit.
+  Texts other_bc = p1_load;
+  other_bc.bc = ".5";
+  auto plain = point_mass_rows(load, DragFunction::g7, none, ranges);
+  auto one = point_mass_rows(load_of(other_bc), DragFunction::g7, {.bc_bands = {{0.243, 2000}}}, ranges);
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_EQ(one[i].path, plain[i].path) << ranges[i];
+    EXPECT_EQ(one[i].velocity, plain[i].velocity) << ranges[i];
+  }
+  // Bands all of one BC, or the BC held beyond them: the same rows within a hair.
+  auto same = point_mass_rows(load, DragFunction::g7, {.bc_bands = {{0.243, 1500}, {0.243, 2600}}}, ranges);
+  auto beyond = point_mass_rows(load, DragFunction::g7, {.bc_bands = {{0.243, 3000}, {0.3, 3500}}}, ranges);
+  EXPECT_NEAR(same[3].path, plain[3].path, 1e-6);
+  EXPECT_NEAR(beyond[3].path, plain[3].path, 1e-6);
+  // A BC falling as the bullet slows: between the plain rows of its ends.
+  auto falling = point_mass_rows(load, DragFunction::g7, {.bc_bands = {{0.229, 1500}, {0.243, 2600}}}, ranges);
+  Texts low = p1_load;
+  low.bc = ".229";
+  auto lowest = point_mass_rows(load_of(low), DragFunction::g7, none, ranges);
+  EXPECT_LT(falling[3].velocity, plain[3].velocity - 5);
+  EXPECT_GT(falling[3].velocity, lowest[3].velocity + 5);
+  EXPECT_NEAR(band_bc(std::vector<BcBand>{{0.229, 1500}, {0.237, 2000}, {0.243, 2600}}, 2300), 0.240, 1e-12);
+  EXPECT_EQ(band_bc(std::vector<BcBand>{{0.229, 1500}, {0.243, 2600}}, 900), 0.229);
+  EXPECT_EQ(band_bc(std::vector<BcBand>{{0.229, 1500}, {0.243, 2600}}, 3000), 0.243);
+}
+
+TEST(PointMass, MuzzleVelocityFromATemperatureTable) {
+  auto muzzle = [](const Texts& t, const ShotExtras& e) {
+    return point_mass_rows(load_of(t), DragFunction::g7, e, {0})[0].velocity;
+  };
+  const std::vector<MvPoint> table{{0, 2540}, {59, 2600}, {100, 2650}};
+  struct Case {
+    double powder, velocity;
+  } const cases[] = {{59, 2600}, {0, 2540}, {100, 2650}, {80, 2600 + 50 * 21 / 41.0},
+                     {-20, 2540 - 60 * 20 / 59.0}, {120, 2650 + 50 * 20 / 41.0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(muzzle(p1_load, {.powder_temperature = c.powder, .mv_table = table}), c.velocity, 1e-9) << c.powder;
+  // The air's temperature when the powder's is not given; the load's own
+  // velocity unused; the barrel's correction after the table.
+  Texts cold = with_air(p1_load, "0", "29.92", "0", "0");
+  cold.velocity = "3000";
+  EXPECT_EQ(muzzle(cold, {.mv_table = table}), 2540);
+  cold.barrel = "20";
+  EXPECT_EQ(muzzle(cold, {.mv_table = table}), 2540 - barrel_correction("3000", 20, 24));
+  // The zero made with the powder as warm as the zero's air.
+  Texts zero_300 = with_air(p1_load, "20", "29.92", "0", "0");
+  zero_300.zero = "300";
+  auto warm_zero = point_mass_rows(load_of(zero_300), DragFunction::g7, {.zero_temperature = 100, .mv_table = table}, {300});
+  EXPECT_LT(warm_zero[0].path, -1);
 }

@@ -2,6 +2,7 @@
 // --set and the folder's velocitra.conf.
 #include <gtest/gtest.h>
 
+#include "calculations/drag_tables.h"
 #include "calculations/trajectory_model.h"
 #include "cli/cli_support.h"
 #include "console/cp437.h"
@@ -70,9 +71,9 @@ TEST_F(ModelChoiceTest, AnUnknownModelOrAnExtraWithoutADragTableIsBadUsage) {
   } cases[] = {
       {{"--table", "--model", "g3"}, "velocitra: --model g3 is not a model: give one of spec, g1, g2, g5, g6, g7, g8\n"},
       {{"--table", "--set", "humidity=50"},
-       "velocitra: --set humidity=50: humidity needs a drag model; give --model g1, g2, g5, g6, g7 or g8\n"},
+       "velocitra: --set humidity=50: humidity needs a drag model; give --model g1, g2, g5, g6, g7 or g8, or --drag-table FILE\n"},
       {{"--table", "--model", "spec", "--set", "zero_pressure=25"},
-       "velocitra: --set zero_pressure=25: zero_pressure needs a drag model; give --model g1, g2, g5, g6, g7 or g8\n"},
+       "velocitra: --set zero_pressure=25: zero_pressure needs a drag model; give --model g1, g2, g5, g6, g7 or g8, or --drag-table FILE\n"},
       {{"--table", "--model", "g1", "--set", "humidity=-1"},
        "velocitra: --set humidity=-1: out of range; humidity takes a number from 0 to 100 (percent)\n"},
       {{"--table", "--model", "g1", "--set", "azimuth=east"},
@@ -196,4 +197,53 @@ TEST_F(ModelChoiceTest, LoadsFromFilesAreHeldToTheRangesOfSet) {
   std::remove("odd.up");
   write_load_file("odd.up", t);
   EXPECT_EQ(run_cli({"--csv", "--load", "odd.up", "--set", "temperature=59"}).status, 0);
+}
+
+TEST_F(ModelChoiceTest, AnOwnDragCurveFromTheFolderOrTheCommandLineIsNamedInEveryOutput) {
+  {
+    // The G7 points times the load's form factor.
+    std::FILE* f = std::fopen("mine.csv", "w");
+    std::fputs("# Mach, Cd\nMach,Cd\n", f);
+    const double form_factor = 130 / 7000.0 / (0.277 * 0.277) / 0.436;
+    for (DragPoint p : g7_drag_table()) std::fprintf(f, "%g,%.8g\n", p.mach, p.cd * form_factor);
+    std::fclose(f);
+  }
+  CommandResult g7 = run_cli({"--csv", "--step", "200", "--to", "1000", "--model", "g7"});
+  CommandResult own = run_cli({"--csv", "--step", "200", "--to", "1000", "--drag-table", "mine.csv"});
+  ASSERT_EQ(own.status, 0) << own.err;
+  auto g7_rows = lines_of(g7.out), own_rows = lines_of(own.out);
+  ASSERT_EQ(own_rows.size(), g7_rows.size());
+  auto path_moa = [](const std::string& row) {  // the CSV's eighth column, empty at the muzzle
+    size_t at = 0;
+    for (int comma = 0; comma < 7; ++comma) at = row.find(',', at) + 1;
+    std::string field = row.substr(at, row.find(',', at) - at);
+    return field.empty() ? 0.0 : std::stod(field);
+  };
+  for (size_t i = 1; i < own_rows.size(); ++i) EXPECT_NEAR(path_moa(own_rows[i]), path_moa(g7_rows[i]), 0.01) << own_rows[i];
+
+  std::FILE* conf = std::fopen("velocitra.conf", "w");
+  std::fputs("drag_table = mine.csv\nmv_table = 0F:3000, 100F:3100\n", conf);
+  std::fclose(conf);
+  EXPECT_EQ(lines_of(run_cli({"--table"}).out)[0], "own drag curve mine.csv \xC2\xB7 MV by powder temperature \xC2\xB7 "
+                                                     "powder at air temperature");
+  const std::string json = run_cli({"--json"}).out;
+  EXPECT_NE(json.find("  \"model\": \"drag_table\",\n"), std::string::npos) << json;
+  EXPECT_NE(json.find("  \"extras\": {\"drag_table\": \"mine.csv\", \"mv_table\": [[0, 3000], [100, 3100]]},\n"),
+            std::string::npos)
+      << json;
+  auto card = lines_of(run_cli({"--card"}).out);
+  EXPECT_EQ(card[1].substr(0, 28), "own drag curve mine.csv, MV ");
+  // --model wins over the folder's curve; the command line cannot name both.
+  EXPECT_EQ(lines_of(run_cli({"--table", "--model", "g7"}).out)[0].substr(0, 13), "G7 drag table");
+  CommandResult both = run_cli({"--table", "--model", "g7", "--drag-table", "mine.csv"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err, "velocitra: --model and --drag-table both name the drag: give one of the two\n");
+  CommandResult bands = run_cli({"--table", "--set", "bc_bands=0.4@2000"});
+  EXPECT_EQ(bands.status, 2);
+  EXPECT_EQ(bands.err, "velocitra: bc_bands needs a standard drag table: the drag table mine.csv is the bullet's own "
+                       "curve and uses no BC\n");
+  CommandResult refused = run_cli({"--table", "--drag-table", "velocitra.conf"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "velocitra: --drag-table: velocitra.conf line 2: mv_table = 0F:3000, 100F:3100 is not two "
+                         "numbers, a Mach number and a drag coefficient, separated by a comma, blanks or a tab\n");
 }
