@@ -69,6 +69,10 @@ WindParts parts_of(double speed, double angle_degrees) {
   return {speed * std::sin(angle_degrees * radians_per_degree), speed * std::cos(angle_degrees * radians_per_degree)};
 }
 
+// The direction the wind's errors blow in: the load's wind's, or across the
+// line of fire (from the left) in still air, whose angle says nothing.
+double error_angle(const Shot& shot) { return shot.wind_speed != 0 ? shot.wind_angle : 90; }
+
 // The shot with the wind of those components, and the velocity and
 // coefficient moved by the errors. A wind below nothing is the same wind
 // blowing the other way.
@@ -133,7 +137,7 @@ class DrawnShots {
     for (size_t k = 0; k < at_.size(); ++k) at_[k] = aim_.ranges[k] + s_.sd[range] * z[range];
     const double velocity_error = s_.sd[velocity] * z[velocity], coefficient_error = s_.sd[coefficient] * z[coefficient];
     const WindParts blowing =
-        parts_of(shot_.wind_speed + s_.sd[wind] * z[wind], shot_.wind_angle + s_.sd[angle] * z[angle]);
+        parts_of(shot_.wind_speed + s_.sd[wind] * z[wind], error_angle(shot_) + s_.sd[angle] * z[angle]);
     out_ = impacts_of(with_errors(shot_, velocity_error, coefficient_error, blowing), model_, aim_, at_,
                       velocity_error != 0 || coefficient_error != 0);
     return out_;
@@ -196,14 +200,14 @@ double part_spread(double speed, double speed_sd, double angle_degrees, double a
 FittedShots::FittedShots(const Shot& shot, const TrajectoryModel& model, const Aim& aim, const Spreads& s)
     : shot_(shot),
       s_(s),
-      wind0_(parts_of(shot.wind_speed, shot.wind_angle)),
-      unit_wind_(parts_of(1, shot.wind_angle)),
+      wind0_(parts_of(shot.wind_speed, error_angle(shot))),
+      unit_wind_(parts_of(1, error_angle(shot))),
       computed_(aim.ranges.size(), false) {
   const double root3 = std::sqrt(3.0);
   step_[v_velocity] = root3 * s.sd[velocity];
   step_[v_coefficient] = root3 * s.sd[coefficient];
-  step_[v_across] = root3 * part_spread(shot.wind_speed, s.sd[wind], shot.wind_angle, s.sd[angle], true);
-  step_[v_along] = root3 * part_spread(shot.wind_speed, s.sd[wind], shot.wind_angle, s.sd[angle], false);
+  step_[v_across] = root3 * part_spread(shot.wind_speed, s.sd[wind], error_angle(shot), s.sd[angle], true);
+  step_[v_along] = root3 * part_spread(shot.wind_speed, s.sd[wind], error_angle(shot), s.sd[angle], false);
   step_[v_range] = root3 * s.sd[range];
   for (int v = 0; v < variable_count; ++v)
     if (step_[v] > 1e-9) given_.push_back(v);
@@ -300,7 +304,7 @@ FittedShots::FittedShots(const Shot& shot, const TrajectoryModel& model, const A
 const Impacts& FittedShots::impacts(const double (&z)[deviate_count]) {
   const size_t n = given_.size();
   const double speed = shot_.wind_speed + s_.sd[wind] * z[wind];
-  const WindParts blowing = s_.sd[angle] > 0 ? parts_of(speed, shot_.wind_angle + s_.sd[angle] * z[angle])
+  const WindParts blowing = s_.sd[angle] > 0 ? parts_of(speed, error_angle(shot_) + s_.sd[angle] * z[angle])
                                              : WindParts{speed * unit_wind_.across, speed * unit_wind_.along};
   for (size_t i = 0; i < n; ++i) {
     switch (given_[i]) {

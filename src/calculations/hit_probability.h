@@ -26,7 +26,7 @@ struct ShotSpreads {
   double muzzle_velocity = 0;        // fps
   double ballistic_coefficient = 0;  // absolute, or percent of the load's
   bool bc_percent = false;
-  double wind_speed = 0;  // mph
+  double wind_speed = 0;  // mph, along the load's wind (across the line of fire in still air)
   double wind_angle = 0;  // degrees
   double range = 0;       // yd
   double precision = 0;   // MOA on each axis: the rifle and ammunition's own dispersion

@@ -145,6 +145,24 @@ Truing (the value that makes the model meet what was seen down range):
                       in percent)
                         velocitra --true bc --observed 600=2011fps --table
 
+Hit probability (the chance of a first-round hit at each row's range):
+  --hit --target SIZE  each row ends with hit_percent, sd_vertical_in and
+                      sd_horizontal_in (cm with --units metric), the card
+                      with HIT %; the target a circle's diameter, 10in, 25cm,
+                      2moa, 0.6mil, or width x height, 12x18in
+                        velocitra --table --hit --target 10in --sd range=5
+  --sd NAME=VALUE     a standard deviation, repeatable; a name not given is
+                      known exactly: muzzle_velocity (fps), wind_speed (mph,
+                      along the load's wind angle), range (yd), units allowed;
+                      ballistic_coefficient (absolute, or 2%), wind_angle
+                      (degrees), precision (the rifle's own, each axis, MOA
+                      or mil)
+                        velocitra --csv --hit --target 2moa --sd precision=0.5
+  --seed N            the seed of the draws (1 unless given)
+  --wind-brackets LIST  the card's hold and clicks at up to three wind speeds
+                      (mph, units allowed), full value from 90 degrees
+                        velocitra --card --wind-brackets 5,10,15
+
 Ranges (table, CSV, JSON: 0 to ten steps; card: from the first step):
   --from DIST         the first row's range, 0 to 10000 yards
                         velocitra --card --from 600 --step 50 --to 1000

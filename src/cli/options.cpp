@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "cli/hit_options.h"
+#include "calculations/hit_inputs.h"
 #include "load/format_text.h"
 #include "load/quantities.h"
 

@@ -12,6 +12,7 @@
 #include "screens/calculators/bc_calculator.h"
 #include "screens/calculators/charge_calculator.h"
 #include "screens/calculators/group_calculator.h"
+#include "screens/calculators/hit_probability.h"
 #include "screens/calculators/point_blank.h"
 #include "screens/calculators/recoil.h"
 #include "screens/calculators/target_lead.h"
@@ -73,6 +74,7 @@ bool run_menu_key(int k) {
     case 'I': rifle_information(); return true;
     case 'T': truing_calculator(); return true;
     case 'X': edit_model(); return true;
+    case 'W': hit_probability_calculator(); return true;
     case 'Q': quit_from_menu();
     default: return false;
   }

@@ -13,6 +13,8 @@ struct HelpLine {
   int row;
   const char* key;  // UTF-8 source text
   const char* description;
+  int key_column = 0;  // the screen's unless given: a second key beside a short line
+  int description_column = 0;
 };
 
 struct HelpScreen {
@@ -40,6 +42,7 @@ constexpr HelpLine main_lines[] = {
     {19, "A  -------", "Calculate how much to lead a moving target."},
     {20, "M  -------", "Compare the ballistics of two loads."},
     {21, "S  -------", "Shell out to DOS."},  // the original's wording, kept on purpose
+    {21, "W  -------", "Chance of a hit by range.", 42, 54},
     {22, "I  -------", "Create or view the rifle information attached to a load."},
     {23, "Q/ESC ----", "Quit VELOCITRA II."},
     {24, "X  -------", "Choose the trajectory model and its extras."},
@@ -96,9 +99,12 @@ void show_help(const HelpScreen& help) {
   help_frame();
   put_text(help.title, 3, align::centre, style::help_title);
   con.set_style(style::help_key);
-  for (const HelpLine& line : help.lines) con.write_at(help.key_column, line.row, cp437(line.key));
+  for (const HelpLine& line : help.lines)
+    con.write_at(line.key_column ? line.key_column : help.key_column, line.row, cp437(line.key));
   con.set_style(style::help_text);
-  for (const HelpLine& line : help.lines) con.write_at(help.description_column, line.row, line.description);
+  for (const HelpLine& line : help.lines)
+    con.write_at(line.description_column ? line.description_column : help.description_column, line.row,
+                 line.description);
   put_text(help.footer, help.footer_row, align::centre, style::help_title);
   help_pause();
   con.read_key();

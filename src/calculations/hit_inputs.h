@@ -1,4 +1,5 @@
-// What --hit, --target, --sd and --wind-brackets take: a target's size, a
+// The hit probability's inputs as typed, on the command line (--target,
+// --sd, --wind-brackets) and in the W calculator: a target's size, a
 // standard deviation by name, a card's wind speeds. Each parse gives the
 // value or the message of what is wrong with it.
 #pragma once

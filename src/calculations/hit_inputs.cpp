@@ -1,4 +1,4 @@
-#include "cli/hit_options.h"
+#include "calculations/hit_inputs.h"
 
 #include <cctype>
 #include <cmath>
