@@ -29,5 +29,7 @@ cat "$dir/micro.figures" "$dir/micro.details" "$dir/terminal.figures" "$dir/term
       v["graph_us"], v["graph_comparison_us"]
     printf "| `pointmass_us`: one 1000 yd G7 trajectory of eleven rows with its zero search (goal: 50 µs at most) | %.1f µs | %s `table_us`, the current model: %.2f µs |\n",
       v["pointmass_us"], ratio(v["pointmass_us"], v["table_us"]), v["table_us"]
+    printf "| `hit_us`: one `--hit` table of eleven rows to 1000 yd, G7, four standard deviations (goal: 300 × `pointmass_us` at most) | %.0f µs | %s `pointmass_us` |\n",
+      v["hit_us"], ratio(v["hit_us"], v["pointmass_us"])
     printf "| one main screen drawn onto the grid (no terminal) | %.1f µs | |\n", v["main_screen_draw_us"]
   }'
