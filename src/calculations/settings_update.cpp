@@ -58,7 +58,11 @@ std::string updated_settings(std::string_view text, const std::vector<SettingCha
       continue;
     }
     given[static_cast<size_t>(change - changes.begin())] = true;
-    if (change->value.empty()) continue;
+    if (change->value.empty()) {
+      // The line goes; a comment on it stays, on a line of its own.
+      if (const size_t hash = line.find('#'); hash != std::string_view::npos) out += whole.substr(hash);
+      continue;
+    }
     std::string changed(line.substr(0, place->begin));
     // "name =" with nothing after it: the value gets its blank.
     if (place->begin == place->end && !changed.ends_with(' ')) changed += ' ';
@@ -74,4 +78,16 @@ std::string updated_settings(std::string_view text, const std::vector<SettingCha
     out += changes[i].name + " = " + changes[i].value + std::string(line_end);
   }
   return out;
+}
+
+std::optional<std::string> setting_value(std::string_view text, std::string_view name) {
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (auto place = value_place(line); place && place->name == name)
+      return std::string(line.substr(place->begin, place->end - place->begin));
+  }
+  return std::nullopt;
 }

@@ -34,6 +34,9 @@ TEST(UpdatedSettings, ChangesInPlaceAddsAtTheEndRemovesBlanksAndKeepsEverythingE
        {{"twist", ""}, {"bullet_length", ""}},
        "# the club's range, 600 yd bay\n\nmodel = g1   # the box's BC\n  humidity=50\n"
        "# twist = 12 (the old barrel)\n"},
+      {"the comment of a line removed kept on its own", users_file, {{"model", ""}, {"drag_table", "my.csv"}},
+       "# the club's range, 600 yd bay\n\n# the box's BC\n  humidity=50\n"
+       "# twist = 12 (the old barrel)\ntwist = 10\nbullet_length = 1.2\ndrag_table = my.csv\n"},
       {"new names added at the end in the order given", users_file,
        {{"latitude", "45"}, {"azimuth", "90"}, {"humidity", "50"}},
        users_file + "latitude = 45\nazimuth = 90\n"},
@@ -63,4 +66,12 @@ TEST(UpdatedSettings, TheUpdatedTextReadsBackAsTheNewModel) {
   EXPECT_EQ(m.extras.humidity, 50);
   EXPECT_FALSE(m.extras.twist);
   EXPECT_EQ(m.extras.zero_pressure, 29.5);
+}
+
+TEST(SettingValue, TheFirstLineThatGivesTheNameAsWritten) {
+  EXPECT_EQ(setting_value(users_file, "humidity"), "50");
+  EXPECT_EQ(setting_value(users_file, "twist"), "10");  // not the commented-out line
+  EXPECT_EQ(setting_value("\xEF\xBB\xBF" "drag_table = curves/my 6.5.csv  # measured\r\n", "drag_table"),
+            "curves/my 6.5.csv");
+  EXPECT_EQ(setting_value(users_file, "latitude"), std::nullopt);
 }

@@ -202,7 +202,7 @@ TEST(ModelE2E, XSetsTheModelAndAHumiditySavedWithTheUsersCommentsAndRefusesHalfA
     ASSERT_TRUE(t.wait_for("TRAJECTORY MODEL AND EXTRAS"));
     // Half a pair: the twist without the bullet's length.
     std::vector<std::string> keys = {"Enter", "Enter", "C-u", "-l 10", "Enter"};
-    auto rest = enters(9);
+    auto rest = enters(11);
     keys.insert(keys.end(), rest.begin(), rest.end());
     send_fields(t, keys);
     ASSERT_TRUE(t.wait_for("bullet_length is missing."));
@@ -211,7 +211,7 @@ TEST(ModelE2E, XSetsTheModelAndAHumiditySavedWithTheUsersCommentsAndRefusesHalfA
     ASSERT_TRUE(t.wait_gone("bullet_length is missing."));
     // G7, 65 % and the twist blanked again.
     keys = {"C-u", "-l g7", "Enter", "C-u", "-l 65", "Enter", "C-u", "Enter"};
-    rest = enters(9);
+    rest = enters(11);
     keys.insert(keys.end(), rest.begin(), rest.end());
     send_fields(t, keys);
     ASSERT_TRUE(t.wait_for("G7 drag table"));
@@ -241,7 +241,7 @@ TEST(ModelE2E, TheModelOfTheCommandLineIsShownAsTheRunsAndWrittenOnSaving) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/velocitra.conf"));
   t.send("x");
   ASSERT_TRUE(t.wait_for("TRAJECTORY MODEL AND EXTRAS"));
-  send_fields(t, enters(12));
+  send_fields(t, enters(14));
   ASSERT_TRUE(t.wait_for(menu_line));
   EXPECT_EQ(read_bytes(dir + "/velocitra.conf"), "model = g7\n");
   t.send("q");

@@ -73,7 +73,7 @@ TEST_F(MainMenu, XSetsTheModelAndItsExtrasSavedInTheFolder) {
   model_in_force = {};
   std::initializer_list<int> keys = {'X', key::ctrl_u, 'g', '7', key::enter, '4', '0'};
   std::vector<int> all(keys);
-  all.insert(all.end(), 11, key::enter);
+  all.insert(all.end(), 13, key::enter);
   all.push_back('q');
   terminal_.add_keys({no_key, 'x'});
   for (int k : all) terminal_.add_keys({no_key, k});

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int blinking_yellow = 0x80 | 14;
-constexpr int field_count = 12;  // the model and the extras
+constexpr int field_count = 14;  // the model and the extras
 
 const std::string users_file =
     "# the club's range\n"
@@ -87,21 +87,25 @@ TEST_F(ModelEditor, FieldsInOrderWithTheirRangesUnitsAndHints) {
       "    Enter Azimuth:                                          0 to 360 \xF8",
       "    Enter MV Temperature:                                   -60 to 160 \xF8" "F",
       "    Enter MV Per Degree:                                    -10 to 10 fps/\xF8" "F",
+      "    Enter MV Table:",
       "    Enter Powder Temperature:                               -60 to 160 \xF8" "F",
+      "    Enter BC Bands:",
       "    Enter Zero Temperature:                                 -60 to 160 \xF8" "F",
       "    Enter Zero Pressure:                       29.921       15 to 35 inHg",
       "    Enter Zero Humidity:                                    0 to 100 %",
   };
   for (int i = 0; i < field_count; ++i) EXPECT_EQ(row_text(6 + i), rows[static_cast<size_t>(i)]) << 6 + i;
+  // Every extra has its field.
+  EXPECT_EQ(std::size(extra_rules) + std::size(list_extra_names) + 1, static_cast<size_t>(field_count));
   EXPECT_EQ(cell(7, 5).fg, 15);
   EXPECT_EQ(cell(7, 48).fg, 14);
   EXPECT_EQ(cell(7, 61).fg, 3);  // cyan on blue
   EXPECT_EQ(cell(7, 61).bg, 1);
   // The model is edited: a wide field and its marker in front.
   EXPECT_EQ(colours_of(cell(6, 45)), blinking_yellow);
-  EXPECT_EQ(cell(6, 77).bg, 0);
-  EXPECT_EQ(cell(6, 78).bg, 1);
-  EXPECT_EQ(row_text(20), "    spec: the closed-form model; or a drag table: g1, g2, g5, g6, g7, g8.");
+  EXPECT_EQ(cell(6, 48).bg, 0);
+  EXPECT_EQ(cell(6, 80).bg, 0);
+  EXPECT_EQ(row_text(20), "    spec, the closed form; g1, g2, g5, g6, g7, g8; or a drag-curve file.");
   EXPECT_EQ(row_text(21), "");  // the run's model is the folder's
   EXPECT_EQ(text(23, 7, 66), "Blank: not used (Ctrl-U).  The last <ENTER> saves, <ESC> does not.");
   EXPECT_EQ(cell(23, 7).fg, 4);
@@ -131,7 +135,7 @@ TEST_F(ModelEditor, EnterOnTheLastFieldSavesKeepingTheUsersLines) {
   EXPECT_EQ(escape_flag, 0);
 
   // Values blanked go from the file; the spec model with no extras.
-  fill({{0, "spec"}, {1, ""}, {9, ""}});
+  fill({{0, "spec"}, {1, ""}, {11, ""}});
   ASSERT_TRUE(run());
   EXPECT_EQ(settings(), "# the club's range\nmodel = spec   # as the box says\n\n");
   EXPECT_FALSE(model_in_force.drag);
@@ -145,10 +149,11 @@ TEST_F(ModelEditor, HalfAPairOrAnExtraUnderTheSpecModelIsRefusedAndNothingIsSave
       {{{2, "10"}}, "spin drift needs both twist and bullet_length; bullet_length is missing."},
       {{{5, "90"}}, "Coriolis needs both latitude and azimuth; latitude is missing."},
       {{{6, "59"}}, "the powder's temperature needs both mv_temperature and mv_per_degree; mv_per_degree is missing."},
-      {{{8, "90"}}, "powder_temperature needs mv_temperature and mv_per_degree"},
+      {{{9, "90"}}, "powder_temperature needs mv_temperature and mv_per_degree"},
+      {{{6, "59"}, {7, "1"}, {8, "0F:2540,59F:2600"}}, "mv_table takes the place of mv_temperature and mv_per_degree"},
       {{{0, "spec"}},
-       "zero_temperature needs a drag model: give the model one of g1, g2, g5, g6, g7, g8, or leave "
-       "zero_temperature blank."},
+       "zero_temperature needs a drag model: give the model one of g1, g2, g5, g6, g7, g8 or a drag-curve "
+       "file, or leave zero_temperature blank."},
   };
   ASSERT_TRUE(write_new_file("velocitra.conf", users_file));
   for (const Case& c : cases) {
@@ -181,6 +186,8 @@ TEST_F(ModelEditor, AValueOutOfRangeIsMarkedUntilMendedAndEscLeavesWithoutSaving
       {{"g7", "50", "0.5"}, 8, 55},  // a twist is at least 1 either way
       {{"g7", "50", "-9", "5"}, 9, 55},
       {{"g7", "", "", "", "91"}, 10, 55},
+      {{"g7", "", "", "", "", "", "", "", "2540"}, 14, 40},
+      {{"nofile.csv"}, 6, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.back());
@@ -188,6 +195,7 @@ TEST_F(ModelEditor, AValueOutOfRangeIsMarkedUntilMendedAndEscLeavesWithoutSaving
     ASSERT_FALSE(run());
     EXPECT_EQ(text(c.row, c.column, 5), "ERROR");
     EXPECT_EQ(colours_of(cell(c.row, c.column)), blinking_yellow);
+    EXPECT_NE(row_text(20), "");  // why
     // Mended: the mark goes and the next field is edited.
     for (const std::string& t : c.typed) type(t);
     type("");
@@ -259,4 +267,29 @@ TEST_F(ModelEditor, AFileThatCannotBeReadOrWrittenSaysWhyAndKeepsTheScreen) {
     ASSERT_FALSE(run());
     EXPECT_EQ(text(6, 48, 2), "g8");
   }
+}
+
+// The lists and a bullet's own drag curve: shown as the file gives them,
+// refused where the curve takes no BC, written as typed.
+TEST_F(ModelEditor, ListsAndADragCurveFileAreShownRefusedAndSavedLikeTheRest) {
+  ASSERT_TRUE(write_new_file("my.csv", "mach,cd\n0.5,0.23\n1.0,0.40\n2.0,0.30\n3.0,0.25\n"));
+  ASSERT_TRUE(write_new_file("velocitra.conf", "model = g7\nbc_bands = 0.243@2600, 0.237@2000  # the maker's\n"));
+  model_in_force = std::get<TrajectoryModel>(folder_settings());
+  ASSERT_FALSE(run());
+  EXPECT_EQ(text(16, 48, 22), "0.237@2000,0.243@2600 ");
+  fill({{0, "my.csv"}});
+  ASSERT_FALSE(run());
+  EXPECT_EQ(box_text().substr(0, 38), "bc_bands needs a standard drag table: ");
+  fill({{0, "my.csv"}, {8, "0F:2540, 59F:2600"}, {10, ""}});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(settings(), "# the maker's\ndrag_table = my.csv\nmv_table = 0F:2540, 59F:2600\n");
+  ASSERT_TRUE(model_in_force.drag);
+  EXPECT_TRUE(model_in_force.drag->own);
+  EXPECT_EQ(model_in_force.extras.mv_table.size(), 2u);
+  EXPECT_TRUE(model_in_force.extras.bc_bands.empty());
+  // The curve is named by the file's own name for it.
+  ASSERT_FALSE(run());
+  EXPECT_EQ(text(6, 48, 7), "my.csv ");
+  EXPECT_EQ(text(14, 48, 17), "0F:2540,59F:2600 ");
+  EXPECT_EQ(row_text(21), "");
 }
