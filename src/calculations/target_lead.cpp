@@ -1,5 +1,6 @@
 #include "calculations/target_lead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,10 +11,7 @@
 
 double lead_feet(double range_yd, int speed_mph, double entered_velocity, double corrected_velocity,
                  double corrected_bc) {
-  double c = entered_velocity > units::drag_threshold_fps ? units::drag_fast : units::drag_slow;
-  double k = c / corrected_bc;
-  double t = (std::exp(3 * k * range_yd) - 1) / (k * corrected_velocity);
-  return t * speed_mph * units::fps_per_mph;
+  return lead_time(range_yd, entered_velocity, corrected_velocity, corrected_bc) * speed_mph * units::fps_per_mph;
 }
 
 namespace {
@@ -34,26 +32,18 @@ std::string lead_line(double lead_ft, int range_yd) {
 
 std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   std::string lines;
-  const Shot shot = shot_of(load);
-  const Trajectory closed_form(shot);
-  double entered = whole_muzzle_velocity(shot);
   std::vector<double> ranges;
   for (int range = 50; range <= 500; range += 50) ranges.push_back(range);
-  // A drag table gives the times of its own rows, or says why it has none.
-  PointMassAnswer answer = model_in_force.drag ? model_answer(load, ranges) : PointMassAnswer{};
-  const std::vector<TableRow>& rows = answer.rows;
-  auto why = [&] { return "  " + no_answer_text(*answer.no_answer).substr(0, 68) + line_end; };
-  if (answer.no_answer && !has_figures(answer)) return why();
+  const FlightTimes times = model_lead_times(shot_of(load), model_in_force, ranges);
+  auto why = [&] { return "  " + no_answer_text(*times.no_answer).substr(0, 68) + line_end; };
+  const bool any_time = std::any_of(times.seconds.begin(), times.seconds.end(), [](double t) { return std::isfinite(t); });
+  if (times.no_answer && !any_time) return why();
   for (size_t i = 0; i < ranges.size(); ++i) {
-    int range = static_cast<int>(ranges[i]);
-    if (answer.no_answer && ranges[i] == answer.no_answer->range) {
+    if (times.no_answer && ranges[i] == times.no_answer->range) {
       lines += why();
       continue;
     }
-    double lead = rows.empty() ? lead_feet(range, speed_mph, entered, closed_form.corrected_velocity(),
-                                                       closed_form.corrected_bc())
-                               : rows[i].time * speed_mph * units::fps_per_mph;
-    lines += lead_line(lead, range) + line_end;
+    lines += lead_line(times.seconds[i] * speed_mph * units::fps_per_mph, static_cast<int>(ranges[i])) + line_end;
   }
   return lines;
 }

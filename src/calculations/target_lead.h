@@ -5,9 +5,8 @@
 
 #include "load/load_record.h"
 
-// Feet the target covers while the bullet flies range_yd yards. The drag
-// coefficient goes by the muzzle velocity as entered (above 2600 ft/s:
-// 0.0001143, else 0.0001254), the flight by the corrected values.
+// Feet the target covers while the bullet flies range_yd yards, by the
+// closed form's lead_time.
 double lead_feet(double range_yd, int speed_mph, double entered_velocity, double corrected_velocity,
                  double corrected_bc);
 // "  Lead target   1' 4\"   at  100  yards  ": whole feet and inches, the

@@ -55,14 +55,7 @@ std::optional<std::string> undrawable_reason(const Load& load, int step_yards) {
   const double velocity = model_muzzle_velocity(load);
   if (!(velocity > 0) || !std::isfinite(velocity)) return "the muzzle velocity is not above 0";
   if (load.zero_range_yd == 0) return "the zero range is 0";
-  if (!model_in_force.drag && !std::isfinite(model_drop_at(load, load.zero_range_yd)))
-    return "its drop at the zero range cannot be computed";
-  for (const TableRow& row : answer.rows) {
-    if (!std::isfinite(row.drop) || !std::isfinite(row.path) || !std::isfinite(row.drift))
-      return model_in_force.drag ? "the bullet does not reach the last range"
-                                 : "its trajectory cannot be computed out to the last range";
-  }
-  return std::nullopt;
+  return model_rows_fault(shot_of(load), model_in_force, answer.rows);
 }
 
 Peak highest_of(const RangeFunction& f, double from, double to, int samples) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calculations/zero_change.h"
+#include "load/corrections.h"
 #include "load/format_text.h"
 #include "load/units.h"
 
@@ -141,6 +142,90 @@ double model_bc(const Shot& shot, const TrajectoryModel& model) {
 double model_drop_at(const Shot& shot, const TrajectoryModel& model, double range) {
   if (model.drag) return model_rows(shot, model, {range}).front().drop;
   return Trajectory(shot).zero_drop_at(range);
+}
+
+double model_standard_pressure(const TrajectoryModel& model, double altitude_ft) {
+  return model.drag ? icao_standard_pressure(altitude_ft) : standard_pressure(altitude_ft);
+}
+
+std::optional<std::string> model_rows_fault(const Shot& shot, const TrajectoryModel& model,
+                                            const std::vector<TableRow>& rows) {
+  if (!model.drag && !std::isfinite(model_drop_at(shot, model, shot.zero_range)))
+    return "its drop at the zero range cannot be computed";
+  for (const TableRow& row : rows) {
+    if (!std::isfinite(row.drop) || !std::isfinite(row.path) || !std::isfinite(row.drift))
+      return model.drag ? "the bullet does not reach the last range"
+                        : "its trajectory cannot be computed out to the last range";
+  }
+  return std::nullopt;
+}
+
+ZeroFigures model_zero_figures(const Shot& shot, const TrajectoryModel& model) {
+  const double z = shot.zero_range;
+  ZeroFigures f;
+  if (model.drag) {
+    // The solver's rows at the muzzle and the zero range: the path there is
+    // what the elevation angle moves the point of impact by. Its zero is
+    // level in the zero's air, whatever the shot's hill and air.
+    PointMassAnswer answer = model_answer(shot, model, {0, z});
+    f.muzzle_velocity = answer.rows[0].velocity;
+    f.zero_drop = answer.rows[1].drop;
+    f.poi_correction = answer.rows[1].path;
+    f.no_answer = answer.no_answer;
+    f.muzzle_angle_moa = model_sight_angle(shot, model, z).moa;
+    return f;
+  }
+  const Trajectory closed_form(shot);
+  f.zero_drop = closed_form.zero_drop();
+  f.muzzle_velocity = closed_form.corrected_velocity();
+  f.poi_correction = closed_form.path_at(f.zero_drop, z);
+  f.muzzle_angle_moa = z == 0 ? NAN : (shot.sight_height - f.zero_drop) / z * units::moa_per_inch_per_yard;
+  return f;
+}
+
+FlightTimes model_lead_times(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges) {
+  FlightTimes times;
+  if (model.drag) {
+    PointMassAnswer answer = model_answer(shot, model, ranges);
+    for (const TableRow& row : answer.rows) times.seconds.push_back(row.time);
+    times.no_answer = answer.no_answer;
+    return times;
+  }
+  const Trajectory closed_form(shot);
+  for (double x : ranges)
+    times.seconds.push_back(
+        lead_time(x, whole_muzzle_velocity(shot), closed_form.corrected_velocity(), closed_form.corrected_bc()));
+  return times;
+}
+
+PointBlankAnswer model_point_blank(const Shot& shot, const TrajectoryModel& model, double radius) {
+  if (!model.drag) {
+    const Trajectory closed_form(shot);
+    return {point_blank_search(closed_form.corrected_velocity() + closed_form.wind_component(),
+                               closed_form.corrected_bc(), shot.sight_height, radius),
+            std::nullopt};
+  }
+  std::vector<double> ranges;
+  for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
+  PointMassAnswer zeroing = model_zeroing_rows(shot, model, ranges);
+  std::vector<double> drops;
+  for (const TableRow& row : zeroing.rows) drops.push_back(row.drop);
+  PointBlankAnswer answer{point_blank_search(drops, shot.sight_height, radius), std::nullopt};
+  if (zeroing.no_answer && !has_figures(zeroing)) answer.no_answer = zeroing.no_answer;
+  return answer;
+}
+
+std::string model_card_figures(const Shot& shot, const TrajectoryModel& model, const std::string& bc_as_given,
+                               double velocity_unit, const std::string& velocity_name) {
+  const std::string velocity = fixed_text(model_muzzle_velocity(shot, model) * velocity_unit, 0) + " " + velocity_name;
+  if (model.drag) {
+    const DragCurve& drag = *model.drag;
+    const std::string bc = drag.own                      ? "own drag curve " + drag.name
+                           : !model.extras.bc_bands.empty() ? drag.name + " BC bands"
+                                                            : drag.name + " BC " + bc_as_given;
+    return bc + ", MV " + velocity;
+  }
+  return "Corrected: MV " + velocity + ", BC " + fixed_text(model_bc(shot, model), 3);
 }
 
 std::vector<TableRow> model_rows(const Load& load, const std::vector<double>& ranges) {

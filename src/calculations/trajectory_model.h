@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculations/point_blank_search.h"
 #include "calculations/point_mass.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
@@ -54,6 +55,62 @@ PointMassAnswer model_zeroing_rows(const Shot& shot, const TrajectoryModel& mode
 double model_muzzle_velocity(const Shot& shot, const TrajectoryModel& model);
 double model_bc(const Shot& shot, const TrajectoryModel& model);
 double model_drop_at(const Shot& shot, const TrajectoryModel& model, double range);
+
+// What the model's figures of a shot rest on, for a screen that shows them
+// or says why it cannot.
+//
+// The standard pressure, inches of mercury, at an altitude in feet, that fits
+// the model: the closed form refers its BC correction to its own table's,
+// which the exponential follows; a drag table takes the density from the
+// station pressure itself, so the ICAO standard atmosphere's fits.
+double model_standard_pressure(const TrajectoryModel& model, double altitude_ft);
+// Why the model's rows of the shot cannot be drawn, in the model's words,
+// when its answer gave no reason: the closed form's drop at the zero range,
+// or a row's figure, that is not a number; a drag table's bullet that does
+// not reach the last range. Nothing when every figure is a number.
+std::optional<std::string> model_rows_fault(const Shot& shot, const TrajectoryModel& model,
+                                            const std::vector<TableRow>& rows);
+
+// The figures of the rifle's zero that the parameters screen shows, or
+// NaN: the muzzle velocity of the rows, the drop below the bore at the zero
+// range (negative), the path there (what the hill moves the point of impact
+// by), the bore's angle to the line of sight in minutes of angle, and why
+// the solver gives none.
+struct ZeroFigures {
+  double muzzle_velocity = 0;
+  double zero_drop = 0;
+  double poi_correction = 0;
+  double muzzle_angle_moa = 0;
+  std::optional<NoAnswer> no_answer;
+};
+ZeroFigures model_zero_figures(const Shot& shot, const TrajectoryModel& model);
+
+// The times of flight, seconds, that the target lead goes by at the ranges:
+// a drag table's rows' own, the closed form's from its lead formula
+// (lead_time); and why some have none.
+struct FlightTimes {
+  std::vector<double> seconds;
+  std::optional<NoAnswer> no_answer;
+};
+FlightTimes model_lead_times(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges);
+
+// The point-blank search on the model's trajectory: the closed form's own,
+// from its velocity without the wind along the line of fire; under a drag
+// table the drops, at every yard the search looks at, of the shot that
+// zeroes the rifle. no_answer: why the solver gives no figures at all.
+struct PointBlankAnswer {
+  PointBlankResult result;
+  std::optional<NoAnswer> no_answer;
+};
+PointBlankAnswer model_point_blank(const Shot& shot, const TrajectoryModel& model, double radius);
+
+// How a card heads the model's figures: a drag table's name with the BC as
+// given (or its BC bands, or the own curve's name) and the rows' muzzle
+// velocity ("G7 BC .409, MV 2820 fps"), or the closed form's corrected ones
+// ("Corrected: MV 2791 fps, BC 0.404"). The velocity is shown times
+// velocity_unit, with its unit's name.
+std::string model_card_figures(const Shot& shot, const TrajectoryModel& model, const std::string& bc_as_given,
+                               double velocity_unit, const std::string& velocity_name);
 
 // The load's rows at the ranges by the model in force, each in the order
 // given. Each model makes its own zero. A range the bullet

@@ -218,7 +218,7 @@ std::string table_output(const Load& load, const RowRanges& ranges, const Option
   // the closed-form model's table stays as it always was. Then the main
   // screen's header; under metric, a line of the units too.
   std::string out;
-  if (model_in_force.drag) out = utf8_from_cp437(model_line(model_in_force)) + "\n";
+  if (std::string line = model_line(model_in_force); !line.empty()) out = utf8_from_cp437(line) + "\n";
   out += header + "\n";
   if (ranges.units == Units::metric) out += units + "\n";
   const std::vector<OutputRow> rows = output_rows(load, ranges);
@@ -359,18 +359,9 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
                                      unit_of("in", "mm");
   const double velocity_unit = metric ? units::metres_per_foot : 1;
   const std::string velocity_name = unit_of("fps", "m/s");
-  if (model_in_force.drag) {
-    const DragCurve& drag = *model_in_force.drag;
-    const std::string bc = drag.own                               ? "own drag curve " + drag.name
-                           : !model_in_force.extras.bc_bands.empty() ? drag.name + " BC bands"
-                                                                     : drag.name + " BC " + shown(l.ballistic_coefficient);
-    out += card_line(bc + ", MV " +
-                     fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name + zero_and_sight);
-    if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
-  } else {
-    out += card_line("Corrected: MV " + fixed_text(model_muzzle_velocity(l) * velocity_unit, 0) + " " + velocity_name +
-                     ", BC " + fixed_text(model_bc(l), 3) + zero_and_sight);
-  }
+  out += card_line(model_card_figures(shot, model_in_force, shown(l.ballistic_coefficient), velocity_unit, velocity_name) +
+                   zero_and_sight);
+  if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   out += card_line("Alt " + figure(&LoadTexts::altitude, 0) + " " + unit_of("ft", "m") + "  " +
                    figure(&LoadTexts::temperature, 1) + unit_of("°F", "°C") + "  Station pressure " +
                    figure(&LoadTexts::pressure, 2, 1) + " " + unit_of("inHg", "hPa") + "  Wind " +

@@ -14,6 +14,14 @@ double altitude_band(double altitude) {
 }
 }  // namespace
 
+double standard_pressure(double altitude_ft) { return 29.92 * std::exp(-0.00003158 * altitude_ft); }
+
+// The ICAO standard atmosphere below 36,089 ft, from 1013.25 hPa (29.9213
+// inHg) at sea level.
+double icao_standard_pressure(double altitude_ft) {
+  return 29.92126 * std::pow(1 - 6.8756e-6 * altitude_ft, 5.2559);
+}
+
 AltitudeRow standard_air(double altitude) {
   double band = altitude_band(altitude);
   size_t i = 0;

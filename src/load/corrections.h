@@ -35,6 +35,12 @@ inline constexpr AltitudeTable altitude_table = {{
     {15000, 5.5, 1.606, 18.58},
 }};
 
+// Standard pressures, inches of mercury, at an altitude in feet: the one the
+// closed-form model's BC correction is made for, 29.92 e^(-0.00003158 h),
+// and the ICAO standard atmosphere's.
+double standard_pressure(double altitude_ft);
+double icao_standard_pressure(double altitude_ft);
+
 // Standard temperature, pressure and factor for an altitude in feet,
 // interpolated in its band of a thousand feet (rounded toward zero). From
 // 15000 ft up the 15000 ft row holds; below -999 ft the first two rows are

@@ -54,6 +54,12 @@ double energy_at(double velocity, double weight) {
   return velocity * velocity * weight / units::grains_per_pound / units::gravity / 2;
 }
 
+double lead_time(double range_yd, double entered_velocity, double corrected_velocity, double corrected_bc) {
+  double c = entered_velocity > units::drag_threshold_fps ? units::drag_fast : units::drag_slow;
+  double k = c / corrected_bc;
+  return (std::exp(3 * k * range_yd) - 1) / (k * corrected_velocity);
+}
+
 double drop_at(double time, double muzzle_velocity, double velocity) {
   if (muzzle_velocity == 0) return not_computed;
   return -(1 + 2 * std::sqrt(velocity / muzzle_velocity)) * units::drop_factor * time * time;

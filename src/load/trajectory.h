@@ -12,6 +12,11 @@ double energy_at(double velocity, double weight);
 // Below the bore line, negative.
 double drop_at(double time, double muzzle_velocity, double velocity);
 
+// Seconds of flight to range_yd yards, as the target lead reckons them: the
+// drag coefficient by the muzzle velocity as entered (above 2600 ft/s:
+// 0.0001143, else 0.0001254), the flight by the corrected values.
+double lead_time(double range_yd, double entered_velocity, double corrected_velocity, double corrected_bc);
+
 struct TableRow {
   double range;
   double velocity;

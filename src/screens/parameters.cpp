@@ -21,30 +21,17 @@ constexpr double not_computed = std::numeric_limits<double>::quiet_NaN();
 DerivedParameters derived_parameters() {
   const Load& load = current_load;
   DerivedParameters p{};
-  double h = load.sight_height_in, z = load.zero_range_yd, dz = 0;
-  if (model_in_force.drag) {
-    // The solver's rows at the muzzle and the zero range: the path there is
-    // what the elevation angle moves the point of impact by.
-    PointMassAnswer answer = model_answer(load, {0, z});
-    p.corrected_velocity = answer.rows[0].velocity;
-    dz = answer.rows[1].drop;
-    p.poi_correction = answer.rows[1].path;
-    if (answer.no_answer) p.no_answer = no_answer_text(*answer.no_answer);
-  } else {
-    const Trajectory closed_form(shot_of(load));
-    dz = closed_form.zero_drop();
-    p.corrected_velocity = closed_form.corrected_velocity();
-    p.poi_correction = closed_form.path_at(dz, z);
-  }
+  const ZeroFigures zero = model_zero_figures(shot_of(load), model_in_force);
+  p.corrected_velocity = zero.muzzle_velocity;
+  p.poi_correction = zero.poi_correction;
+  if (zero.no_answer) p.no_answer = no_answer_text(*zero.no_answer);
   double diameter = real_number(load.bullet_diameter);
   p.sectional_density = diameter == 0
                             ? not_computed
                             : (real_number(load.bullet_weight) / units::grains_per_pound) / (diameter * diameter);
   p.crosswind_mph = std::sin(load.wind_angle_deg / units::degrees_per_radian) * real_number(load.wind_speed);
-  p.drop_at_zero = -dz;
-  p.muzzle_angle_moa = z == 0 ? not_computed : (h - dz) / z * units::moa_per_inch_per_yard;
-  // The solver's zero is level in the zero's air, whatever the shot's hill and air.
-  if (model_in_force.drag) p.muzzle_angle_moa = model_sight_angle(load, z).moa;
+  p.drop_at_zero = -zero.zero_drop;
+  p.muzzle_angle_moa = zero.muzzle_angle_moa;
   return p;
 }
 

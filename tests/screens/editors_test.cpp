@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calculations/trajectory_model.h"
+#include "load/corrections.h"
 #include "load/load_record.h"
 #include "screens/editors/environment_editor.h"
 #include "screens/editors/load_editor.h"

@@ -104,22 +104,11 @@ void offer_zero(double zero) {
   }
 }
 
-// By the model in force: the solver's drops at every yard the search looks
-// at, of the shot that zeroes the rifle; or why it gives none.
+// By the model in force, or why it gives no figures.
 PointBlankResult point_blank_result(const Load& load, double radius, std::string& no_answer) {
-  if (!model_in_force.drag) {
-    // The closed form's velocity without the wind along the line of fire.
-    const Trajectory closed_form(shot_of(load));
-    return point_blank_search(closed_form.corrected_velocity() + closed_form.wind_component(),
-                              closed_form.corrected_bc(), load.sight_height_in, radius);
-  }
-  std::vector<double> ranges;
-  for (double x = 0; x < point_blank_limit_yd; ++x) ranges.push_back(x);
-  PointMassAnswer zeroing = model_zeroing_rows(load, ranges);
-  if (zeroing.no_answer && !has_figures(zeroing)) no_answer = no_answer_text(*zeroing.no_answer);
-  std::vector<double> drops;
-  for (const TableRow& row : zeroing.rows) drops.push_back(row.drop);
-  return point_blank_search(drops, load.sight_height_in, radius);
+  PointBlankAnswer answer = model_point_blank(shot_of(load), model_in_force, radius);
+  if (answer.no_answer) no_answer = no_answer_text(*answer.no_answer);
+  return answer.result;
 }
 
 }  // namespace

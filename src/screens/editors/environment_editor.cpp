@@ -14,12 +14,9 @@
 
 namespace {
 
-// The closed-form model refers its BC correction to its own table's standard
-// pressure, which the exponential follows; a drag table takes the density
-// from the station pressure itself, so the true standard atmosphere's fits.
+// The standard pressure that fits the model in force.
 std::string standard_pressure_line(const Load& load) {
-  double altitude = real_number(load.altitude);
-  double pressure = model_in_force.drag ? icao_standard_pressure(altitude) : standard_pressure(altitude);
+  double pressure = model_standard_pressure(model_in_force, real_number(load.altitude));
   std::string line = format_text("If unknown, use %5.2f, ICAO standard pressure for input altitude.", {pressure});
   // An absurd altitude must not spill past the blanks that remove the line.
   return line.substr(0, 71);
@@ -86,14 +83,6 @@ constexpr FieldEditor environment_second_editor = {
 };
 
 }  // namespace
-
-double standard_pressure(double altitude_ft) { return 29.92 * std::exp(-0.00003158 * altitude_ft); }
-
-// The ICAO standard atmosphere below 36,089 ft, from 1013.25 hPa (29.9213
-// inHg) at sea level.
-double icao_standard_pressure(double altitude_ft) {
-  return 29.92126 * std::pow(1 - 6.8756e-6 * altitude_ft, 5.2559);
-}
 
 void edit_environment() { run_field_editor(environment_editor, current_load); }
 
