@@ -33,6 +33,11 @@ std::string model_name(const TrajectoryModel& model) {
 
 std::string drag_name(const TrajectoryModel& model) { return model.drag ? model.drag->name : ""; }
 
+std::optional<std::string> own_curve_name(const TrajectoryModel& model) {
+  if (model.drag && model.drag->own) return model.drag->name;
+  return std::nullopt;
+}
+
 namespace {
 
 const std::string degrees_f = " \xF8" "F";  // the code page's degree sign

@@ -37,6 +37,9 @@ std::string model_names();
 std::string model_name(const TrajectoryModel& model);
 // "G7", or "" for the closed-form model.
 std::string drag_name(const TrajectoryModel& model);
+// The name of the model's own drag curve, read from a file; nothing for a
+// standard table or the closed form.
+std::optional<std::string> own_curve_name(const TrajectoryModel& model);
 
 // What the model says of itself on the main screen and in the printouts, in
 // code page 437: "G7 drag table · humidity 50 % · spin drift", at most 80

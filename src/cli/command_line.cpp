@@ -16,14 +16,11 @@
 #include "cli/text_load.h"
 #include "calculations/truing.h"
 #include "console/cp437.h"
-#include "load/conversions.h"
-#include "load/corrections.h"
 #include "load/field_rules.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/quantities.h"
 #include "load/shot.h"
-#include "load/trajectory.h"
 #include "load/units.h"
 #include "data/program_files.h"
 #include "platform/files.h"
@@ -210,14 +207,6 @@ CommandResult failed(const Failure& f) { return {f.status, "", f.message + "\n"}
 
 CommandResult usage_error(const std::string& message) { return {2, "", message + "\n"}; }
 
-// The texts as a load with its numbers.
-Load derived(const LoadTexts& texts) {
-  Load load;
-  static_cast<LoadTexts&>(load) = texts;
-  parse_load(load);
-  return load;
-}
-
 // A printer destination that is one of the program's files or the chosen
 // load: the command line never writes those.
 bool prints_into_load_file(const Options& options) {
@@ -347,21 +336,26 @@ CommandResult run_command_line(int argc, char** argv, const std::string& today) 
 
 namespace {
 
+// The step's whole number, as the full screen steps by it.
+long long whole_step(double yards) {
+  return std::isfinite(yards) && std::fabs(yards) < 1e9 ? static_cast<long long>(yards) : 0;
+}
+
 // The load's own step in the output's units. In metres it is the step's
-// number (a 25 yd step gives rows 25 m apart), unless the step is a whole
-// number of metres, as one given in metres is.
-double load_step(const Load& load, bool metric) {
-  const double yards = real_number(load.step_distance);
+// whole number (a 25 yd step gives rows 25 m apart), unless the step is a
+// whole number of metres, as one given in metres is.
+double load_step(const Shot& shot, bool metric) {
+  const double yards = shot.step_distance;
   if (!metric) return yards;
   const double metres = yards * units::metres_per_yard;
-  return std::fabs(metres - std::round(metres)) < 1e-6 ? std::round(metres) : load.step_yards;
+  return std::fabs(metres - std::round(metres)) < 1e-6 ? std::round(metres) : static_cast<double>(whole_step(yards));
 }
 
 // The ranges of the rows in the output's units: the list given, or the
 // steps (the load's own unless --step gives one) from --from to --to or ten
 // steps. A card starts at the first step unless --from says otherwise, and
 // holds one page.
-std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const Load& load) {
+std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const Shot& shot) {
   const bool card = options.output == Output::card;
   const bool metric = options.units == Units::metric;
   RowRanges ranges{{}, options.units};
@@ -375,13 +369,13 @@ std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const
     return ranges;
   }
   const std::string unit = metric ? " m" : " yd";
-  double step = options.step ? *options.step : load_step(load, metric);
+  double step = options.step ? *options.step : load_step(shot, metric);
   double first = options.from ? *options.from : card ? step : 0;
   // Ten steps: eleven rows from the muzzle, ten on a card.
   double last = options.to ? *options.to : first + (card && !options.from ? 9 : 10) * std::max(step, 0.0);
   if (card && step <= 0)
     return CommandResult{1, "",
-                         "velocitra: the load's table step is " + std::to_string(load.step_yards) +
+                         "velocitra: the load's table step is " + std::to_string(whole_step(shot.step_distance)) +
                              ", a card needs 1 yard or more: give --step " + (metric ? "M" : "YD") + "\n"};
   if (card && first <= 0) return usage_error("velocitra: --from 0 is the muzzle: a card's ranges lie beyond it");
   if (card && last < first)
@@ -396,18 +390,22 @@ std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const
 }
 
 // --true: the value that fits what was observed, as the line that says it,
-// and the texts made with it: rounded to its field for the outputs that
+// and the load made with it: rounded to its field for the outputs that
 // store the load, exact for the rows.
-std::variant<std::string, CommandResult> true_load(const Options& options, LoadTexts& texts) {
+std::variant<std::string, CommandResult> true_load(const Options& options, const TrajectoryModel& model,
+                                                   GivenLoad& load) {
   const TruedInput input = *options.trued;
-  auto value = trued_value(shot_of(texts), model_in_force, input, options.observed);
+  auto value = trued_value(load.shot, model, input, options.observed);
   if (auto* why = std::get_if<std::string>(&value)) return CommandResult{1, "", "velocitra: " + *why + "\n"};
   const double v = std::get<double>(value);
   const bool mv = input == TruedInput::muzzle_velocity;
   const bool stores = options.output == Output::print_load || options.output == Output::save ||
                       options.output == Output::add;
-  texts.*(mv ? &LoadTexts::muzzle_velocity : &LoadTexts::ballistic_coefficient) =
-      stores ? field_text(input, v) : number_text(v, 12);
+  const FieldRule& rule = field_rule(mv ? &LoadTexts::muzzle_velocity : &LoadTexts::ballistic_coefficient);
+  const std::string stored = stores ? field_text(input, v) : "";
+  load.texts.*rule.text = stored;
+  load.by_number[static_cast<size_t>(&rule - field_rules.data())] = !stores;
+  load.shot = with_input(load.shot, input, stores ? field_number(rule, stored) : v);
   return std::string(trued_name(input)) + " " + fixed_text(v, mv ? 1 : 4) + "\n";
 }
 
@@ -429,29 +427,31 @@ CommandResult run(int argc, char** argv, const std::string& today, std::string& 
   // A refused value is reported before any file is looked at.
   std::vector<std::string> load_sets, extra_sets;
   for (const std::string& s : options.sets) (sets_extra(s) ? extra_sets : load_sets).push_back(s);
-  LoadTexts probe;
+  GivenLoad probe;
   const bool metric = options.units == Units::metric;
   for (const std::string& s : load_sets)
     if (auto f = apply_set(probe, s, metric)) return failed(*f);
-  auto model = chosen_model(options.model, extra_sets, metric, options.drag_table);
-  if (auto* f = std::get_if<Failure>(&model)) return failed(*f);
-  model_in_force = std::get<TrajectoryModel>(model);
+  auto chosen_trajectory_model = chosen_model(options.model, extra_sets, metric, options.drag_table);
+  if (auto* f = std::get_if<Failure>(&chosen_trajectory_model)) return failed(*f);
+  const TrajectoryModel model = std::get<TrajectoryModel>(chosen_trajectory_model);
+  model_in_force = model;
 
   auto chosen = chosen_load(options, waiting_note(options.db_file));
   if (auto* f = std::get_if<Failure>(&chosen)) return failed(*f);
-  LoadTexts texts = std::get<LoadTexts>(chosen);
-  for (const std::string& s : load_sets) apply_set(texts, s, metric);
-  if (auto f = uncomputable(texts, load_source(options))) return failed(*f);
+  GivenLoad load = std::get<GivenLoad>(chosen);
+  for (const std::string& s : load_sets) apply_set(load, s, metric);
+  if (auto f = uncomputable(record_texts(load), load_source(options))) return failed(*f);
   if (!options.load_file.empty() || !options.db_file.empty())
-    if (auto f = outside_set_ranges(texts, load_source(options))) return failed(*f);
+    if (auto f = outside_set_ranges(record_texts(load), load_source(options))) return failed(*f);
   if (options.trued) {
-    auto trued = true_load(options, texts);
+    auto trued = true_load(options, model, load);
     if (auto* refused = std::get_if<CommandResult>(&trued)) return *refused;
     if (options.output == Output::none) return {0, std::get<std::string>(trued), ""};
     trued_line = std::get<std::string>(trued);
   }
+  const LoadTexts texts = record_texts(load);
   switch (options.output) {
-    case Output::print_load: return {0, load_text(texts), ""};
+    case Output::print_load: return {0, load_text(load), ""};
     case Output::save:
       if (auto f = save_load(options.save_file, texts)) return failed(*f);
       return {};
@@ -462,28 +462,28 @@ CommandResult run(int argc, char** argv, const std::string& today, std::string& 
     }
     default: break;
   }
-  const Load load = derived(texts);
+  const Shot& shot = load.shot;
 
-  auto chosen_ranges = rows_ranges(options, load);
+  auto chosen_ranges = rows_ranges(options, shot);
   if (auto* refused = std::get_if<CommandResult>(&chosen_ranges)) return *refused;
   const RowRanges& ranges = std::get<RowRanges>(chosen_ranges);
   // Rows without figures say why; when none has any, there is no output.
   std::string note;
-  if (auto unanswered = rows_unanswered(load, ranges)) {
+  if (auto unanswered = rows_unanswered(shot, model, ranges)) {
     if (unanswered->none_computed) return {1, "", "velocitra: no figures for this load: " + unanswered->reason + "\n"};
     note = "velocitra: " + unanswered->reason + "; rows from that range on have no figures\n";
   }
   const OptionalHit hit = options.hit ? OptionalHit(HitRequest{options.target, options.spreads, options.seed}) : std::nullopt;
   switch (options.output) {
-    case Output::csv: return {0, csv_output(load, ranges, hit), note};
-    case Output::json: return {0, json_output(load, ranges, hit), note};
+    case Output::csv: return {0, csv_output(shot, model, ranges, hit), note};
+    case Output::json: return {0, json_output(shot, texts.cartridge_name, model, ranges, hit), note};
     case Output::card: break;
-    default: return {0, table_output(load, ranges, hit), note};
+    default: return {0, table_output(shot, model, ranges, hit), note};
   }
   if (today.empty())
     return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + std::getenv("SOURCE_DATE_EPOCH") +
                        ", not a date: give whole seconds since 1970-01-01 UTC, or unset it");
-  std::string card = card_output(load, ranges, options.click, today, hit, options.wind_brackets);
+  std::string card = card_output(shot, texts, model, ranges, options.click, today, hit, options.wind_brackets);
   if (!options.printer) return {0, card, note};
   if (prints_into_load_file(options))
     return {1, "", "velocitra: VELOCITRA_PRINTER names " + Printer::configured_destination() +

@@ -39,12 +39,12 @@ std::string holds_bytes(const std::string& what, size_t size) {
 }
 
 // start.up, which only the program writes: a short one is damaged.
-std::variant<LoadTexts, Failure> startup_file(const std::string& file) {
+std::variant<GivenLoad, Failure> startup_file(const std::string& file) {
   errno = 0;
   auto bytes = read_part(file, 0, load_record_size);
   if (!bytes) return unreadable("", file);
   if (bytes->size() < load_record_size) return Failure{1, prefix + holds_bytes(file + " is damaged", bytes->size())};
-  return unpack_load(*bytes);
+  return given_load(unpack_load(*bytes));
 }
 
 // A text load is a few lines; anything larger is not one.
@@ -52,7 +52,7 @@ constexpr size_t most_text_load_bytes = 64 * 1024;
 
 // The bytes of --load: one record of exactly 94 bytes, or a text load.
 // size: the whole file's where known.
-std::variant<LoadTexts, Failure> load_of_bytes(const std::string& bytes, const std::string& source, long long size,
+std::variant<GivenLoad, Failure> load_of_bytes(const std::string& bytes, const std::string& source, long long size,
                                                bool metric) {
   const std::string not_a_load = source + " is not a load file";
   if (is_text_load(bytes)) {
@@ -61,9 +61,9 @@ std::variant<LoadTexts, Failure> load_of_bytes(const std::string& bytes, const s
                             " bytes of text"};
     auto text = parse_text_load(bytes, metric);
     if (auto* why = std::get_if<std::string>(&text)) return Failure{1, prefix + source + ": " + *why};
-    return std::get<LoadTexts>(text);
+    return std::get<GivenLoad>(text);
   }
-  if (bytes.size() == load_record_size) return unpack_load(bytes);
+  if (bytes.size() == load_record_size) return given_load(unpack_load(bytes));
   if (size < 0 && bytes.size() > load_record_size)
     return Failure{1, prefix + not_a_load + ": it holds more than " + std::to_string(load_record_size) +
                           " bytes, a load is " + std::to_string(load_record_size)};
@@ -72,7 +72,7 @@ std::variant<LoadTexts, Failure> load_of_bytes(const std::string& bytes, const s
 
 // --load -: one load and nothing more on standard input, which a script
 // redirects; a terminal would only wait for bytes nobody types.
-std::variant<LoadTexts, Failure> load_from_standard_input(bool metric) {
+std::variant<GivenLoad, Failure> load_from_standard_input(bool metric) {
   if (::isatty(STDIN_FILENO))
     return Failure{1, prefix + "--load - reads a load from standard input, which is a terminal: redirect a file "
                                "(--load - < start.up)"};
@@ -84,7 +84,7 @@ std::variant<LoadTexts, Failure> load_from_standard_input(bool metric) {
 
 // A file named by --load: a record, a text load, or some other file. A
 // pipe (/dev/stdin, <(...)) is read to its end as standard input is.
-std::variant<LoadTexts, Failure> load_file(const std::string& file, bool metric) {
+std::variant<GivenLoad, Failure> load_file(const std::string& file, bool metric) {
   if (file == "-") return load_from_standard_input(metric);
   errno = 0;
   const std::string kind = not_plain_file(file);
@@ -146,7 +146,7 @@ std::string holdings(const std::string& path) {
 
 }  // namespace
 
-std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockWait& wait) {
+std::variant<GivenLoad, Failure> chosen_load(const Options& options, const LockWait& wait) {
   if (!options.load_file.empty()) return load_file(options.load_file, options.units == Units::metric);
   if (!options.db_file.empty() && options.output != Output::add) {
     std::string path = database_path(options.db_file);
@@ -157,7 +157,7 @@ std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockW
     if (!record)
       return Failure{1, prefix + options.db_file + " has no record " + std::to_string(*options.record) + ": it holds " +
                             holdings(path)};
-    return *record;
+    return given_load(*record);
   }
   return startup_file(resolve_name(startup_file_name));
 }
@@ -226,7 +226,7 @@ std::variant<DatabaseListing, Failure> database_records(const std::string& file,
   return listing;
 }
 
-std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric) {
+std::optional<Failure> apply_set(GivenLoad& load, std::string_view assignment, bool metric) {
   auto refused = [&](const std::string& why) {
     return Failure{2, prefix + "--set " + std::string(assignment) + ": " + why};
   };
@@ -235,7 +235,7 @@ std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, 
   const FieldRule* rule = find_field_rule(assignment.substr(0, eq));
   if (!rule)
     return refused("unknown field; the fields are " + field_names() + ", and with --model the extras " + extra_names());
-  if (auto why = set_field(texts, *rule, assignment.substr(eq + 1), metric)) return refused(*why);
+  if (auto why = set_field(load, *rule, assignment.substr(eq + 1), metric)) return refused(*why);
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/options.h"
 #include "cli/outputs.h"
+#include "cli/text_load.h"
 #include "load/field_rules.h"
 #include "load/load_record.h"
 #include "platform/files.h"
@@ -18,10 +19,10 @@ struct Failure {
   std::string message;
 };
 
-// The texts of the load the options choose, before --set. A database is
-// read under its lock, shared with other readers: while another program
-// changes it, wait is called as LockedFile says.
-std::variant<LoadTexts, Failure> chosen_load(const Options& options, const LockWait& wait = {});
+// The load the options choose, before --set. A database is read under its
+// lock, shared with other readers: while another program changes it, wait is
+// called as LockedFile says.
+std::variant<GivenLoad, Failure> chosen_load(const Options& options, const LockWait& wait = {});
 // Where that load comes from, for a message: "start.up", "record 3 of velotra.dta".
 std::string load_source(const Options& options);
 // A failure naming the first field whose text the load cannot be computed
@@ -35,7 +36,7 @@ std::optional<Failure> uncomputable(const LoadTexts& texts, const std::string& s
 std::optional<Failure> outside_set_ranges(const LoadTexts& texts, const std::string& source);
 // Applies one FIELD=VALUE; a failure when the field is unknown or the value
 // is refused. With metric, plain numbers are in the fields' metric units.
-std::optional<Failure> apply_set(LoadTexts& texts, std::string_view assignment, bool metric);
+std::optional<Failure> apply_set(GivenLoad& load, std::string_view assignment, bool metric);
 // Every complete record of a database file, read as chosen_load reads one,
 // and what else the file holds: a part of a record at its end is named in
 // note, for stderr. A file with no whole record but such a part is a failure.

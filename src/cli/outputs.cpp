@@ -89,10 +89,10 @@ struct OutputRow {
 };
 
 // Every output's rows, from the one list of ranges.
-std::vector<OutputRow> output_rows(const Load& load, const RowRanges& ranges) {
+std::vector<OutputRow> output_rows(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges) {
   std::vector<double> yards;
   for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  std::vector<TableRow> rows = model_rows(load, yards);
+  std::vector<TableRow> rows = model_rows(shot, model, yards);
   std::vector<OutputRow> out;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TableRow& r = rows[i];
@@ -111,11 +111,12 @@ std::vector<OutputRow> output_rows(const Load& load, const RowRanges& ranges) {
 }
 
 // The rows' chances of a hit, in the order of the rows; none without --hit.
-std::vector<HitRow> hit_rows_of(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
+std::vector<HitRow> hit_rows_of(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges,
+                                const OptionalHit& hit) {
   if (!hit) return {};
   std::vector<double> yards;
   for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  return hit_rows(shot_of(load), model_in_force, yards, hit->target, hit->spreads, hit->seed);
+  return hit_rows(shot, model, yards, hit->target, hit->spreads, hit->seed);
 }
 
 // A hit row's figures: the percentage and the spreads in the output's units.
@@ -165,10 +166,10 @@ std::string target_text(const HitTarget& t, bool metric, bool mil) {
 
 }  // namespace
 
-std::optional<RowsUnanswered> rows_unanswered(const Load& load, const RowRanges& ranges) {
+std::optional<RowsUnanswered> rows_unanswered(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges) {
   std::vector<double> yards;
   for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  PointMassAnswer answer = model_answer(load, yards);
+  PointMassAnswer answer = model_answer(shot, model, yards);
   if (!answer.no_answer) return std::nullopt;
   return RowsUnanswered{no_answer_text(*answer.no_answer), !has_figures(answer)};
 }
@@ -198,7 +199,8 @@ std::string units_line(const std::string& header) {
   return line;
 }
 
-std::string table_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
+std::string table_output(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges,
+                         const OptionalHit& hit) {
   std::string header = trim_right(std::string(table_header_column - 1, ' ') + table_header);
   std::string units = ranges.units == Units::metric ? units_line(header) : "";
   // The hit's columns after the table's, as wide as their names.
@@ -213,15 +215,15 @@ std::string table_output(const Load& load, const RowRanges& ranges, const Option
       add_field(units, metric_units[i], hit_widths[i]);
     }
   }
-  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
+  const std::vector<HitRow> hits = hit_rows_of(shot, model, ranges, hit);
   // A drag table says so first, as the main screen does above its table;
   // the closed-form model's table stays as it always was. Then the main
   // screen's header; under metric, a line of the units too.
   std::string out;
-  if (std::string line = model_line(model_in_force); !line.empty()) out = utf8_from_cp437(line) + "\n";
+  if (std::string line = model_line(model); !line.empty()) out = utf8_from_cp437(line) + "\n";
   out += header + "\n";
   if (ranges.units == Units::metric) out += units + "\n";
-  const std::vector<OutputRow> rows = output_rows(load, ranges);
+  const std::vector<OutputRow> rows = output_rows(shot, model, ranges);
   for (size_t r = 0; r < rows.size(); ++r) {
     const OutputRow& o = rows[r];
     std::string line;
@@ -245,13 +247,14 @@ std::string table_output(const Load& load, const RowRanges& ranges, const Option
   return out;
 }
 
-std::string csv_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
+std::string csv_output(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges,
+                       const OptionalHit& hit) {
   std::string out;
   for (const char* name : columns_of(ranges.units)) out += std::string(out.empty() ? "" : ",") + name;
   if (hit) out += ranges.units == Units::metric ? ",hit_percent,sd_vertical_cm,sd_horizontal_cm" : ",hit_percent,sd_vertical_in,sd_horizontal_in";
   out += "\n";
-  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
-  const std::vector<OutputRow> rows = output_rows(load, ranges);
+  const std::vector<HitRow> hits = hit_rows_of(shot, model, ranges, hit);
+  const std::vector<OutputRow> rows = output_rows(shot, model, ranges);
   for (size_t r = 0; r < rows.size(); ++r) {
     auto values = row_values(rows[r]);
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + csv_number(values[i]);
@@ -262,22 +265,22 @@ std::string csv_output(const Load& load, const RowRanges& ranges, const Optional
   return out;
 }
 
-std::string json_output(const Load& load, const RowRanges& ranges, const OptionalHit& hit) {
-  std::vector<OutputRow> rows = output_rows(load, ranges);
-  const std::vector<HitRow> hits = hit_rows_of(load, ranges, hit);
+std::string json_output(const Shot& shot, std::string_view cartridge_name, const TrajectoryModel& model,
+                        const RowRanges& ranges, const OptionalHit& hit) {
+  std::vector<OutputRow> rows = output_rows(shot, model, ranges);
+  const std::vector<HitRow> hits = hit_rows_of(shot, model, ranges, hit);
   const bool metric = ranges.units == Units::metric;
-  const bool own = model_in_force.drag && model_in_force.drag->own;
+  const std::optional<std::string> own = own_curve_name(model);
   std::string out = "{\n  \"format\": " + std::to_string(json_format) + ",\n  \"model\": \"" +
-                    (own ? "drag_table" : model_name(model_in_force)) + "\",\n  \"units\": \"" +
+                    (own ? "drag_table" : model_name(model)) + "\",\n  \"units\": \"" +
                     (metric ? "metric" : "imperial") +
                     "\",\n  \"load\": {";
-  const Shot shot = shot_of(load);
   for (const LoadField& f : load_fields) {  // in the record's order
     const FieldRule& rule = field_rule(f.text);
     out += f.offset ? ",\n    " : "\n    ";
     out += "\"" + std::string(rule.name) + "\": ";
     if (!rule.is_number()) {
-      out += json_string(load.*f.text);
+      out += json_string(cartridge_name);
       continue;
     }
     const Measure& m = rule.measure;
@@ -286,17 +289,17 @@ std::string json_output(const Load& load, const RowRanges& ranges, const Optiona
   out += "\n  },\n  \"extras\": {";
   std::string given;
   for (const ExtraRule& e : extra_rules)
-    if (auto v = model_in_force.extras.*e.value) {
+    if (auto v = model.extras.*e.value) {
       const Measure& m = e.measure;
       given += (given.empty() ? "" : ", ") + std::string("\"") + e.name +
                "\": " + json_number(converted(*v, m, metric ? m.metric_unit : m.unit));
     }
   // The drag table's file and the lists, their velocities and temperatures in the output's units.
-  const ShotExtras& lists = model_in_force.extras;
+  const ShotExtras& lists = model.extras;
   auto list = [&](const char* name, const std::string& items) {
     given += (given.empty() ? "" : ", ") + std::string("\"") + name + "\": [" + items + "]";
   };
-  if (own) given += (given.empty() ? "" : ", ") + std::string("\"drag_table\": ") + json_string(model_in_force.drag->name);
+  if (own) given += (given.empty() ? "" : ", ") + std::string("\"drag_table\": ") + json_string(*own);
   auto speed = [&](double fps) { return json_number(converted(fps, measures::velocity, metric ? "m/s" : "fps")); };
   std::string items;
   for (const BcBand& b : lists.bc_bands) items += (items.empty() ? "[" : ", [") + json_number(b.bc) + ", " + speed(b.velocity) + "]";
@@ -307,10 +310,10 @@ std::string json_output(const Load& load, const RowRanges& ranges, const Optiona
              ", " + speed(p.velocity) + "]";
   if (!items.empty()) list("mv_table", items);
   out += given + "},\n";
-  const double zero_drop = model_drop_at(load, load.zero_range_yd);
+  const double zero_drop = model_drop_at(shot, model, shot.zero_range);
   const double velocity_unit = metric ? units::metres_per_foot : 1, height_unit = metric ? units::centimetres_per_inch : 1;
-  out += "  \"corrected_velocity\": " + json_number(model_muzzle_velocity(load) * velocity_unit) + ",\n";
-  out += "  \"corrected_bc\": " + json_number(model_bc(load)) + ",\n";
+  out += "  \"corrected_velocity\": " + json_number(model_muzzle_velocity(shot, model) * velocity_unit) + ",\n";
+  out += "  \"corrected_bc\": " + json_number(model_bc(shot, model)) + ",\n";
   out += "  \"zero_drop\": " + json_number(zero_drop * height_unit) + ",\n";
   out += "  \"rows\": [";
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -329,14 +332,14 @@ std::string json_output(const Load& load, const RowRanges& ranges, const Optiona
   return out;
 }
 
-std::string card_output(const Load& l, const RowRanges& ranges, Click click, std::string_view date,
+std::string card_output(const Shot& shot, const LoadTexts& l, const TrajectoryModel& model, const RowRanges& ranges,
+                        Click click, std::string_view date,
                         const OptionalHit& hit, const std::vector<double>& wind_brackets) {
-  std::vector<OutputRow> rows = output_rows(l, ranges);
+  std::vector<OutputRow> rows = output_rows(shot, model, ranges);
   const bool metric = ranges.units == Units::metric;
   const char* unit = click.mil ? "MIL" : "MOA";
   int decimals = click.mil ? 2 : 1;
   std::string out;
-  const Shot shot = shot_of(l);
   // A figure of the header: the text as typed where it fits the record, so
   // that a stored load's card reads as it always has; otherwise the number
   // to its decimals, in metric under metric.
@@ -359,9 +362,9 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
                                      unit_of("in", "mm");
   const double velocity_unit = metric ? units::metres_per_foot : 1;
   const std::string velocity_name = unit_of("fps", "m/s");
-  out += card_line(model_card_figures(shot, model_in_force, shown(l.ballistic_coefficient), velocity_unit, velocity_name) +
+  out += card_line(model_card_figures(shot, model, shown(l.ballistic_coefficient), velocity_unit, velocity_name) +
                    zero_and_sight);
-  if (std::string extras = extras_line(model_in_force); !extras.empty()) out += card_line(utf8_from_cp437(extras));
+  if (std::string extras = extras_line(model); !extras.empty()) out += card_line(utf8_from_cp437(extras));
   out += card_line("Alt " + figure(&LoadTexts::altitude, 0) + " " + unit_of("ft", "m") + "  " +
                    figure(&LoadTexts::temperature, 1) + unit_of("°F", "°C") + "  Station pressure " +
                    figure(&LoadTexts::pressure, 2, 1) + " " + unit_of("inHg", "hPa") + "  Wind " +
@@ -422,15 +425,15 @@ std::string card_output(const Load& l, const RowRanges& ranges, Click click, std
   }
   out += trim_right(names) + "\n" + trim_right(units) + "\n";
 
-  const std::vector<HitRow> hits = hit_rows_of(l, ranges, hit);
+  const std::vector<HitRow> hits = hit_rows_of(shot, model, ranges, hit);
   // A full-value wind from the left at each bracket's speed, the load as it
   // stands otherwise.
   std::vector<std::vector<OutputRow>> bracket_rows;
   for (double speed : wind_brackets) {
-    Load windy = l;
-    windy.wind_speed_mph = speed;
-    windy.wind_angle_deg = 90;
-    bracket_rows.push_back(output_rows(windy, ranges));
+    Shot windy = shot;
+    windy.wind_speed = speed;
+    windy.wind_angle = 90;
+    bracket_rows.push_back(output_rows(windy, model, ranges));
   }
   auto angle_of = [&](double inches, double x) { return click.mil ? subtended_mil(inches, x) : subtended_moa(inches, x); };
   for (size_t r = 0; r < rows.size(); ++r) {

@@ -40,23 +40,38 @@ std::string field_names() {
   return names;
 }
 
-std::optional<std::string> set_field(LoadTexts& texts, const FieldRule& rule, std::string_view value, bool metric) {
+GivenLoad given_load(const LoadTexts& texts) { return {shot_of(texts), texts, {}}; }
+
+LoadTexts record_texts(const GivenLoad& load) {
+  LoadTexts texts = load.texts;
+  for (size_t i = 0; i < field_rules.size(); ++i)
+    if (load.by_number[i]) texts.*field_rules[i].text = number_text(load.shot.*field_rules[i].number, 12);
+  return texts;
+}
+
+std::optional<std::string> set_field(GivenLoad& load, const FieldRule& rule, std::string_view value, bool metric) {
   if (!rule.is_number()) {
     std::string stored;
     if (auto why = name_refusal(rule, value, stored)) return why;
-    texts.*rule.text = stored;
+    load.texts.*rule.text = stored;
     return std::nullopt;
   }
   auto number = command_line_value(rule, value, metric);
   if (auto* why = std::get_if<std::string>(&number)) return *why;
-  // Kept as typed when that is the value, so that a record gets the user's
-  // own text; a converted or rounded value as its number.
+  // A converted value is already rounded to 12 significant digits, the
+  // digits its record text gets.
   double v = std::get<double>(number);
+  if (v == 0) v = 0;  // no -0, as no text reads as one
   std::string typed = typed_number(value);
-  texts.*rule.text = real_number(typed) == v && !typed.empty() ? typed : number_text(v, 12);
+  const bool kept = !typed.empty() && real_number(typed) == v;
+  const size_t index = static_cast<size_t>(&rule - field_rules.data());
+  load.texts.*rule.text = kept ? typed : "";
+  load.by_number[index] = !kept;
+  load.shot.*rule.number = v;
+  // The velocity's whole number is now the value's own.
+  if (rule.number == &Shot::muzzle_velocity) load.shot.whole_velocity.reset();
   return std::nullopt;
 }
-
 
 bool is_text_load(std::string_view bytes) {
   return bytes.size() != load_record_size && bytes.find('\0') == std::string_view::npos &&
@@ -70,8 +85,8 @@ std::string shown(std::string_view text) { return shown_setting(text); }
 
 }  // namespace
 
-std::variant<LoadTexts, std::string> parse_text_load(std::string_view text, bool metric) {
-  LoadTexts texts;
+std::variant<GivenLoad, std::string> parse_text_load(std::string_view text, bool metric) {
+  GivenLoad load;
   std::array<int, field_rules.size()> given_on{};  // the line of each field, 0 while not given
   int number = 0;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the byte-order mark some editors write
@@ -92,17 +107,17 @@ std::variant<LoadTexts, std::string> parse_text_load(std::string_view text, bool
     int& given = given_on[static_cast<size_t>(rule - field_rules.data())];
     if (given) return where + std::string(name) + " again, given on line " + std::to_string(given) + " already";
     given = number;
-    if (auto why = set_field(texts, *rule, value, metric)) return where + std::string(name) + " = " + shown(value) + ": " + *why;
+    if (auto why = set_field(load, *rule, value, metric)) return where + std::string(name) + " = " + shown(value) + ": " + *why;
   }
   std::string missing;
   for (size_t i = 0; i < field_rules.size(); ++i)
     if (!given_on[i]) missing += (missing.empty() ? "" : ", ") + std::string(field_rules[i].name);
   if (!missing.empty())
     return "it lacks " + missing + "; a text load gives every field (velocitra --print-load writes one)";
-  return texts;
+  return load;
 }
 
-std::string load_text(const LoadTexts& texts) {
+std::string load_text(const GivenLoad& load) {
   // The cartridge and the rifle first, then the air and the ground.
   static constexpr std::array<std::string LoadTexts::*, 16> order = {
       &LoadTexts::cartridge_name, &LoadTexts::muzzle_velocity, &LoadTexts::table_barrel_length,
@@ -111,7 +126,8 @@ std::string load_text(const LoadTexts& texts) {
       &LoadTexts::step_distance,  &LoadTexts::altitude,        &LoadTexts::temperature,
       &LoadTexts::pressure,       &LoadTexts::wind_speed,      &LoadTexts::wind_angle,
       &LoadTexts::elevation_angle};
-  const Shot shot = shot_of(texts);
+  const Shot& shot = load.shot;
+  const LoadTexts& texts = load.texts;
   std::string out = "# VELOCITRA II load: name = value, a unit after any number; velocitra --load reads it\n";
   for (auto text : order) {
     const FieldRule& rule = field_rule(text);

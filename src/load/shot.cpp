@@ -25,7 +25,7 @@ Shot shot_of(const Load& load) {
   s.wind_speed = load.wind_speed_mph;
   s.wind_angle = load.wind_angle_deg;
   s.elevation_angle = real_number(load.elevation_angle);
-  s.step_distance = load.step_yards;
+  s.step_distance = real_number(load.step_distance);
   double whole = static_cast<double>(whole_number(load.muzzle_velocity));
   if (whole != whole_muzzle_velocity(s)) s.whole_velocity = whole;
   return s;

@@ -23,7 +23,8 @@ struct Shot {
   double wind_speed = 0;       // mph
   double wind_angle = 0;       // degrees to the line of fire, 0 blowing from the target, 90 from the left
   double elevation_angle = 0;  // degrees above level (negative downhill)
-  // The table's layout; no model uses it.
+  // The table's layout; no model uses it. As its text reads: the full
+  // screen steps by the text's whole number.
   double step_distance = 0;  // yd
   // The muzzle velocity as its stored text reads as a whole number, where
   // that differs from the velocity truncated (a file's "3e3" reads 3). The

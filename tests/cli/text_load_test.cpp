@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string example_text() { return load_text(example_load()); }
+std::string example_text() { return load_text(given_load(example_load())); }
 
 std::string replaced(std::string text, const std::string& line_start, const std::string& line) {
   size_t at = text.find("\n" + line_start) + 1;
@@ -22,13 +22,13 @@ std::string replaced(std::string text, const std::string& line_start, const std:
 
 TEST(TextLoad, PrintedLoadReadsBackToTheSameTexts) {
   for (const LoadTexts& texts : {example_load(), mountain_load()}) {
-    auto back = parse_text_load(load_text(texts), false);
-    ASSERT_TRUE(std::holds_alternative<LoadTexts>(back)) << std::get<std::string>(back);
-    EXPECT_EQ(pack_load(std::get<LoadTexts>(back)), pack_load(texts));
+    auto back = parse_text_load(load_text(given_load(texts)), false);
+    ASSERT_TRUE(std::holds_alternative<GivenLoad>(back)) << std::get<std::string>(back);
+    EXPECT_EQ(pack_load(record_texts(std::get<GivenLoad>(back))), pack_load(texts));
     // Every number carries its unit, so metric reads it the same.
-    auto metric = parse_text_load(load_text(texts), true);
-    ASSERT_TRUE(std::holds_alternative<LoadTexts>(metric));
-    EXPECT_EQ(pack_load(std::get<LoadTexts>(metric)), pack_load(texts));
+    auto metric = parse_text_load(load_text(given_load(texts)), true);
+    ASSERT_TRUE(std::holds_alternative<GivenLoad>(metric));
+    EXPECT_EQ(pack_load(record_texts(std::get<GivenLoad>(metric))), pack_load(texts));
   }
   EXPECT_NE(example_text().find("\nmuzzle_velocity = 2820 fps\n"), std::string::npos);
   EXPECT_NE(example_text().find("\nballistic_coefficient = .409\n"), std::string::npos);
@@ -39,13 +39,15 @@ TEST(TextLoad, UnitsCommentsAndBlankLinesAreTaken) {
                      replaced(replaced(example_text(), "muzzle_velocity", "  muzzle_velocity=792.48 m/s  # chrono"),
                               "cartridge_name", "cartridge_name = #2 load, 150 gr\r");
   auto load = parse_text_load(text, false);
-  ASSERT_TRUE(std::holds_alternative<LoadTexts>(load)) << std::get<std::string>(load);
-  EXPECT_EQ(std::get<LoadTexts>(load).muzzle_velocity, "2600");
-  EXPECT_EQ(std::get<LoadTexts>(load).cartridge_name, "#2 load, 150 gr");  // a name takes the whole line
+  ASSERT_TRUE(std::holds_alternative<GivenLoad>(load)) << std::get<std::string>(load);
+  EXPECT_EQ(std::get<GivenLoad>(load).shot.muzzle_velocity, 2600);  // exactly, not a hair below
+  EXPECT_EQ(record_texts(std::get<GivenLoad>(load)).muzzle_velocity, "2600");
+  EXPECT_EQ(std::get<GivenLoad>(load).texts.cartridge_name, "#2 load, 150 gr");  // a name takes the whole line
   // Plain numbers metric when asked: 15 C.
   auto metric = parse_text_load(replaced(example_text(), "temperature", "temperature = 15"), true);
-  ASSERT_TRUE(std::holds_alternative<LoadTexts>(metric));
-  EXPECT_EQ(std::get<LoadTexts>(metric).temperature, "59");
+  ASSERT_TRUE(std::holds_alternative<GivenLoad>(metric));
+  EXPECT_EQ(std::get<GivenLoad>(metric).shot.temperature, 59);
+  EXPECT_EQ(record_texts(std::get<GivenLoad>(metric)).temperature, "59");
 }
 
 TEST(TextLoad, AFaultyLineOrMissingFieldsAreNamed) {
@@ -169,4 +171,32 @@ TEST(TextLoadCommandLine, AddAppendsToADatabaseAndSaysTheNumber) {
   }
   EXPECT_EQ(*read_whole_file("notes.txt"), "my notes\n");
   EXPECT_EQ(record_count("velotra.dta"), 2);
+}
+
+// A value given by number goes into the shot as it is: the load it prints
+// reads back to the same rows, whatever unit, rounding or step it was given in.
+TEST(TextLoadCommandLine, APrintedLoadGivesTheSameRowsAsTheValuesItWasGiven) {
+  TempDir dir;
+  write_load_file("start.up", example_load());
+  const std::vector<std::vector<std::string>> given = {
+      {"--set", "muzzle_velocity=792.48m/s", "--set", "pressure=1000hPa", "--set", "temperature=15.5C"},
+      {"--set", "step_distance=2.5", "--set", "wind_speed=4m/s", "--set", "wind_angle=90"},
+      {"--units", "metric", "--set", "step_distance=50m", "--set", "zero_range=100", "--set", "altitude=1500"},
+      {"--units", "metric", "--set", "sight_height=40", "--set", "bullet_weight=9.7", "--model", "g7"},
+  };
+  for (const auto& sets : given) {
+    std::vector<std::string> print = {"--print-load"}, csv = {"--csv"};
+    print.insert(print.end(), sets.begin(), sets.end());
+    csv.insert(csv.end(), sets.begin(), sets.end());
+    CommandResult printed = run_cli(print);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    std::filesystem::remove("given.load");
+    write_new_file("given.load", printed.out);
+    std::vector<std::string> again = {"--csv", "--load", "given.load"};
+    for (size_t i = 0; i + 1 < sets.size(); ++i)
+      if (sets[i] == "--units" || sets[i] == "--model") again.insert(again.end(), {sets[i], sets[i + 1]});
+    CommandResult first = run_cli(csv), back = run_cli(again);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(back.out, first.out) << printed.out;
+  }
 }
