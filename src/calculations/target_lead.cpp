@@ -30,11 +30,11 @@ std::string lead_line(double lead_ft, int range_yd) {
   return format_text("  Lead target   %d' %d", {feet, inches}) + "\"" + filler + range_part(range_yd);
 }
 
-std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
+std::string lead_lines(const Shot& shot, const TrajectoryModel& model, int speed_mph, const char* line_end) {
   std::string lines;
   std::vector<double> ranges;
   for (int range = 50; range <= 500; range += 50) ranges.push_back(range);
-  const FlightTimes times = model_lead_times(shot_of(load), model_in_force, ranges);
+  const FlightTimes times = model_lead_times(shot, model, ranges);
   auto why = [&] { return "  " + no_answer_text(*times.no_answer).substr(0, 68) + line_end; };
   const bool any_time = std::any_of(times.seconds.begin(), times.seconds.end(), [](double t) { return std::isfinite(t); });
   if (times.no_answer && !any_time) return why();
@@ -48,14 +48,15 @@ std::string lead_lines(const Load& load, int speed_mph, const char* line_end) {
   return lines;
 }
 
-std::string lead_printout(const Load& load, int speed_mph) {
+std::string lead_printout(const Load& load, const TrajectoryModel& model, int speed_mph) {
+  const Shot shot = shot_of(load);
   std::string out = "                    <<< TARGET LEAD VALUES >>>\n\n\n\n\r";
   out += "Load: " + load.cartridge_name + "\n\n\r";
-  if (std::string model = model_line(model_in_force); !model.empty()) out += model + "\n\n\r";
-  out += format_text("Muzzle Velocity:  %4.0f feet/sec", {shown_within(model_muzzle_velocity(load), 1e9)}) +
+  if (std::string line = model_line(model); !line.empty()) out += line + "\n\n\r";
+  out += format_text("Muzzle Velocity:  %4.0f feet/sec", {shown_within(model_muzzle_velocity(shot, model), 1e9)}) +
          "\n\n\r";
   out += format_text("Target moving across line of sight at: %d miles/hour", {speed_mph}) + "\n\n\r";
-  out += lead_lines(load, speed_mph, "\n\r");
+  out += lead_lines(shot, model, speed_mph, "\n\r");
   out += "\f";
   return out;
 }

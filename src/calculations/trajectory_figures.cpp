@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "load/load_record.h"
 #include "calculations/trajectory_model.h"
 #include "load/trajectory.h"
 
@@ -29,33 +28,36 @@ double value_of(const TableRow& row, TrajectoryView view) {
 
 }  // namespace
 
-TrajectoryValues trajectory_at(const Load& load, double range) { return values_of(model_row(load, range)); }
-
-double trajectory_value(const Load& load, TrajectoryView view, double range) {
-  return value_of(model_row(load, range), view);
+TrajectoryValues trajectory_at(const Shot& shot, const TrajectoryModel& model, double range) {
+  return values_of(model_rows(shot, model, {range}).front());
 }
 
-std::vector<double> trajectory_values(const Load& load, TrajectoryView view, const std::vector<double>& ranges) {
+double trajectory_value(const Shot& shot, const TrajectoryModel& model, TrajectoryView view, double range) {
+  return value_of(model_rows(shot, model, {range}).front(), view);
+}
+
+std::vector<double> trajectory_values(const Shot& shot, const TrajectoryModel& model, TrajectoryView view,
+                                      const std::vector<double>& ranges) {
   std::vector<double> values;
-  for (const TableRow& row : model_rows(load, ranges)) values.push_back(value_of(row, view));
+  for (const TableRow& row : model_rows(shot, model, ranges)) values.push_back(value_of(row, view));
   return values;
 }
 
 double chart_last_range(int step_yards) { return 10.0 * step_yards; }
 
-std::optional<std::string> undrawable_reason(const Load& load, int step_yards) {
+std::optional<std::string> undrawable_reason(const Shot& shot, const TrajectoryModel& model, int step_yards) {
   if (step_yards < 1) return "the range step is below 1 yard";
   const double last = chart_last_range(step_yards);
   std::vector<double> ranges;
   for (int i = 0; i <= chart_samples; ++i) ranges.push_back(last * i / chart_samples);
-  PointMassAnswer answer = model_answer(load, ranges);
+  PointMassAnswer answer = model_answer(shot, model, ranges);
   if (answer.no_answer) return no_answer_text(*answer.no_answer);
-  const double bc = model_bc(load);
+  const double bc = model_bc(shot, model);
   if (!(bc > 0) || !std::isfinite(bc)) return "the ballistic coefficient is not above 0";
-  const double velocity = model_muzzle_velocity(load);
+  const double velocity = model_muzzle_velocity(shot, model);
   if (!(velocity > 0) || !std::isfinite(velocity)) return "the muzzle velocity is not above 0";
-  if (load.zero_range_yd == 0) return "the zero range is 0";
-  return model_rows_fault(shot_of(load), model_in_force, answer.rows);
+  if (shot.zero_range == 0) return "the zero range is 0";
+  return model_rows_fault(shot, model, answer.rows);
 }
 
 Peak highest_of(const RangeFunction& f, double from, double to, int samples) {
@@ -118,11 +120,11 @@ double zero_between(const RangeFunction& f, double from, double to) {
   return (lo + hi) / 2;
 }
 
-PathFigures path_figures(const Load& load, double chart_end) {
+PathFigures path_figures(const Shot& shot, const TrajectoryModel& model, double chart_end) {
   // Far enough that the path is below the line of sight again, when it comes down at all.
-  double end = std::max(chart_end, load.zero_range_yd);
+  double end = std::max(chart_end, shot.zero_range);
   if (!(end > 0)) end = 1;
-  TrajectoryCurve curve(load, end);
+  TrajectoryCurve curve(shot, model, end);
   const RangeFunction path = [&curve](double x) { return curve.at(x).path; };
   // Values that overflow downwards still bracket the zero; upwards they end the search.
   while (end < search_limit_yd && !(path(end) < 0)) {

@@ -1,13 +1,15 @@
-// Path, drop and wind drift of a load as continuous functions of the range,
-// and the figures read from them exactly: where the path crosses the line of
-// sight, its highest point, and the drop and drift at the end of the table.
+// Path, drop and wind drift of a shot by a trajectory model as continuous
+// functions of the range, and the figures read from them exactly: where the
+// path crosses the line of sight, its highest point, and the drop and drift
+// at the end of the table.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct Load;
+struct Shot;
+struct TrajectoryModel;
 
 enum class TrajectoryView { path, drop, drift };
 
@@ -17,20 +19,20 @@ struct TrajectoryValues {
   double drift;
 };
 
-// The load at one range (yards), as its table computes it: with the drop at
-// the zero range stored with the load.
-TrajectoryValues trajectory_at(const Load& load, double range);
-double trajectory_value(const Load& load, TrajectoryView view, double range);
+// The shot at one range (yards), as its table computes it.
+TrajectoryValues trajectory_at(const Shot& shot, const TrajectoryModel& model, double range);
+double trajectory_value(const Shot& shot, const TrajectoryModel& model, TrajectoryView view, double range);
 // At many ranges in one run of the model.
-std::vector<double> trajectory_values(const Load& load, TrajectoryView view, const std::vector<double>& ranges);
+std::vector<double> trajectory_values(const Shot& shot, const TrajectoryModel& model, TrajectoryView view,
+                                      const std::vector<double>& ranges);
 // The last range of a table of the step: ten steps.
 double chart_last_range(int step_yards);
 
-// Why the load's trajectory cannot be drawn over a table of the step (a
+// Why the shot's trajectory cannot be drawn over a table of the step (a
 // coefficient, velocity, zero range or step that the formulas cannot use, or
 // a value that does not come out as a number up to the last range); nothing
 // when it can.
-std::optional<std::string> undrawable_reason(const Load& load, int step_yards);
+std::optional<std::string> undrawable_reason(const Shot& shot, const TrajectoryModel& model, int step_yards);
 
 struct PathFigures {
   std::optional<double> near_zero;  // yards; none when the path does not rise through the line of sight
@@ -41,7 +43,7 @@ struct PathFigures {
 
 // Exact to well below a yard; the far zero is looked for beyond the chart's
 // last range too.
-PathFigures path_figures(const Load& load, double chart_end);
+PathFigures path_figures(const Shot& shot, const TrajectoryModel& model, double chart_end);
 
 using RangeFunction = std::function<double(double)>;
 struct Peak {

@@ -13,6 +13,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/style.h"
+#include "calculations/trajectory_model.h"
 #include "load/format_text.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
@@ -154,7 +155,7 @@ void run_graph(bool both_loads) {
   Console& con = console();
   const std::string title = both_loads ? "COMPARE TWO LOADS" : load_title();
   for (const Load* load : loads_drawn(both_loads)) {
-    if (auto reason = undrawable_reason(*load, current_load.step_yards)) {
+    if (auto reason = undrawable_reason(shot_of(*load), model_in_force, current_load.step_yards)) {
       std::string whose = both_loads ? (load == &current_load ? "load 1" : "load 2") : "this load";
       show_notice(title, "No graph of " + whose + ": " + *reason + ".");
       return;
@@ -201,19 +202,18 @@ Chart graph_chart(TrajectoryView view, bool both_loads) {
   for (const Load* load : loads_drawn(both_loads)) {
     std::vector<double> ranges;
     for (int i = 0; i <= samples; ++i) ranges.push_back(last * i / samples);
-    input.curves.push_back(trajectory_values(*load, view, ranges));
+    input.curves.push_back(trajectory_values(shot_of(*load), model_in_force, view, ranges));
   }
   return layout_chart(input);
 }
 
 std::string figures_line(const Load& load, TrajectoryView view) {
   const double last = chart_last_range(current_load.step_yards);
-  if (view == TrajectoryView::drop)
-    return format_text("Drop at %.0f yd  ", {last}) + inches_text(trajectory_value(load, view, last), false) + " in";
-  if (view == TrajectoryView::drift)
-    return format_text("Wind drift at %.0f yd  ", {last}) + inches_text(trajectory_value(load, view, last), false) +
-           " in";
-  PathFigures f = path_figures(load, last);
+  const Shot shot = shot_of(load);
+  auto at_last = [&] { return inches_text(trajectory_value(shot, model_in_force, view, last), false) + " in"; };
+  if (view == TrajectoryView::drop) return format_text("Drop at %.0f yd  ", {last}) + at_last();
+  if (view == TrajectoryView::drift) return format_text("Wind drift at %.0f yd  ", {last}) + at_last();
+  PathFigures f = path_figures(shot, model_in_force, last);
   std::string zeros;
   if (!f.near_zero && !f.far_zero) {
     zeros = "Never crosses the line of sight";

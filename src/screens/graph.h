@@ -5,6 +5,7 @@
 
 #include "calculations/trajectory_chart.h"
 #include "calculations/trajectory_figures.h"
+#include "load/load_record.h"
 
 // The chart of the view for the current load or both, sampled at every plot
 // column over the current load's ranges.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "calculations/trajectory_model.h"
 #include "load/load_record.h"
 #include "load/trajectory.h"
 #include "support/fixture_loads.h"
@@ -70,15 +71,15 @@ TEST_F(TrajectoryFigures, MatchWorkedValues) {
     const Load load = working_load(w.load);
     const double last = chart_last_range(w.step);
     EXPECT_DOUBLE_EQ(last, 10.0 * w.step);
-    PathFigures f = path_figures(load, last);
+    PathFigures f = path_figures(shot_of(load), model_in_force, last);
     ASSERT_TRUE(f.near_zero && f.far_zero);
     EXPECT_NEAR(*f.near_zero, w.near_zero, 1e-3);
     EXPECT_NEAR(*f.far_zero, w.far_zero, 1e-3);
     EXPECT_NEAR(f.highest, w.highest, 1e-4);
     EXPECT_NEAR(f.highest_at, w.highest_at, 1e-2);
-    EXPECT_NEAR(trajectory_value(load, TrajectoryView::drop, last), w.last_drop, 1e-4);
-    EXPECT_NEAR(trajectory_value(load, TrajectoryView::drift, last), w.last_drift, 1e-4);
-    EXPECT_FALSE(undrawable_reason(load, w.step));
+    EXPECT_NEAR(trajectory_value(shot_of(load), model_in_force, TrajectoryView::drop, last), w.last_drop, 1e-4);
+    EXPECT_NEAR(trajectory_value(shot_of(load), model_in_force, TrajectoryView::drift, last), w.last_drift, 1e-4);
+    EXPECT_FALSE(undrawable_reason(shot_of(load), model_in_force, w.step));
   }
 }
 
@@ -86,19 +87,19 @@ TEST_F(TrajectoryFigures, TheExampleLoadAsTheTableShowsIt) {
   make_current(example_load());
   for (double x : {0.0, 25.0, 100.0, 250.0}) {
     TableRow row = Trajectory(shot_of(current_load)).row(x);
-    TrajectoryValues v = trajectory_at(current_load, x);
+    TrajectoryValues v = trajectory_at(shot_of(current_load), model_in_force, x);
     EXPECT_DOUBLE_EQ(v.path, row.path) << x;
     EXPECT_DOUBLE_EQ(v.drop, row.drop) << x;
     EXPECT_DOUBLE_EQ(v.drift, row.drift) << x;
   }
-  PathFigures f = path_figures(current_load, 250);
+  PathFigures f = path_figures(shot_of(current_load), model_in_force, 250);
   EXPECT_NEAR(*f.near_zero, 62.6811, 1e-3);
   EXPECT_NEAR(*f.far_zero, 100, 1e-6);
 }
 
 TEST_F(TrajectoryFigures, PathsThatStartOnOrNeverReachTheLineOfSight) {
   // No sight height: the path starts on the line of sight.
-  PathFigures f = path_figures(working_load({2820, 0.409, 0, 100, "0", 0, 0, 0}), 250);
+  PathFigures f = path_figures(shot_of(working_load({2820, 0.409, 0, 100, "0", 0, 0, 0})), model_in_force, 250);
   EXPECT_EQ(f.near_zero, 0.0);
   EXPECT_NEAR(*f.far_zero, 100, 1e-6);
   EXPECT_NEAR(f.highest, 0.59415, 1e-4);
@@ -106,7 +107,7 @@ TEST_F(TrajectoryFigures, PathsThatStartOnOrNeverReachTheLineOfSight) {
 
   // A zero range below 0 (only a file can hold one) tilts the line of sight
   // down: the path stays below it and is highest at the muzzle.
-  f = path_figures(working_load({2820, 0.409, 1.5, -100, "0", 0, 0, 0}), 250);
+  f = path_figures(shot_of(working_load({2820, 0.409, 1.5, -100, "0", 0, 0, 0})), model_in_force, 250);
   EXPECT_FALSE(f.near_zero);
   EXPECT_FALSE(f.far_zero);
   EXPECT_DOUBLE_EQ(f.highest, -1.5);
@@ -114,14 +115,14 @@ TEST_F(TrajectoryFigures, PathsThatStartOnOrNeverReachTheLineOfSight) {
 
   // Straight up the hill the drop no longer bends the path down: it crosses
   // once and never comes back.
-  f = path_figures(working_load({2820, 0.409, 1.5, 100, "90", 0, 0, 0}), 250);
+  f = path_figures(shot_of(working_load({2820, 0.409, 1.5, 100, "90", 0, 0, 0})), model_in_force, 250);
   EXPECT_TRUE(f.near_zero);
   EXPECT_FALSE(f.far_zero);
   EXPECT_TRUE(std::isfinite(f.highest));
   // It has no highest point: the highest on the chart, at its last range.
   EXPECT_NEAR(f.highest, 8.02787, 1e-4);
   EXPECT_DOUBLE_EQ(f.highest_at, 250);
-  f = path_figures(working_load({2820, 0.409, 1.5, 100, "99", 0, 0, 0}), 250);
+  f = path_figures(shot_of(working_load({2820, 0.409, 1.5, 100, "99", 0, 0, 0})), model_in_force, 250);
   EXPECT_NEAR(*f.near_zero, 38.0337, 1e-3);
   EXPECT_FALSE(f.far_zero);
   EXPECT_NEAR(f.highest, 10.49524, 1e-4);
@@ -146,7 +147,7 @@ TEST_F(TrajectoryFigures, LoadsThatCannotBeDrawnSayWhy) {
       {{2820, 0.0001, 1.5, 100, "0", 0, 0, 0}, 999, "its trajectory cannot be computed out to the last range"},
   };
   for (const Case& c : cases) {
-    auto reason = undrawable_reason(working_load(c.load), c.step);
+    auto reason = undrawable_reason(shot_of(working_load(c.load)), model_in_force, c.step);
     ASSERT_TRUE(reason) << c.reason;
     EXPECT_EQ(*reason, c.reason);
   }
@@ -154,9 +155,9 @@ TEST_F(TrajectoryFigures, LoadsThatCannotBeDrawnSayWhy) {
   LoadTexts damaged = example_load();
   damaged.ballistic_coefficient = "junk";
   make_current(damaged);
-  EXPECT_EQ(undrawable_reason(current_load, 25), "the ballistic coefficient is not above 0");
-  EXPECT_FALSE(undrawable_reason(working_load(good), 25));
-  EXPECT_EQ(undrawable_reason(Load{}, 25), "the ballistic coefficient is not above 0");
+  EXPECT_EQ(undrawable_reason(shot_of(current_load), model_in_force, 25), "the ballistic coefficient is not above 0");
+  EXPECT_FALSE(undrawable_reason(shot_of(working_load(good)), model_in_force, 25));
+  EXPECT_EQ(undrawable_reason(shot_of(Load{}), model_in_force, 25), "the ballistic coefficient is not above 0");
 }
 
 TEST_F(TrajectoryFigures, PeakAndZeroSearchOnKnownFunctions) {

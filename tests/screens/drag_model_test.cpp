@@ -100,7 +100,7 @@ TEST_F(DragModelScreens, TheGraphsFiguresAreWhereTheSolversPathCrossesAndEnds) {
             "Drop at 500 yd  " + format_text("%.2f", {last.drop}) + " in");
   EXPECT_EQ(figures_line(current_load, TrajectoryView::drift),
             "Wind drift at 500 yd  " + format_text("%.2f", {last.drift}) + " in");
-  PathFigures f = path_figures(current_load, 500);
+  PathFigures f = path_figures(shot_of(current_load), model_in_force, 500);
   ASSERT_TRUE(f.near_zero && f.far_zero);
   EXPECT_NEAR(model_row(current_load, *f.near_zero).path, 0, 0.01);
   EXPECT_NEAR(model_row(current_load, *f.far_zero).path, 0, 0.01);
@@ -113,9 +113,9 @@ TEST_F(DragModelScreens, AGraphPastWhereTheBulletReachesIsRefusedSayingSo) {
   LoadTexts slow = mountain_load();
   slow.muzzle_velocity = "900";
   use_load(slow);
-  EXPECT_FALSE(undrawable_reason(current_load, 50));
+  EXPECT_FALSE(undrawable_reason(shot_of(current_load), model_in_force, 50));
   EXPECT_TRUE(std::isnan(model_row(current_load, 9990).path));
-  EXPECT_EQ(undrawable_reason(current_load, 999), "the bullet does not reach 2854.29 yd") << "the nearest sample";
+  EXPECT_EQ(undrawable_reason(shot_of(current_load), model_in_force, 999), "the bullet does not reach 2854.29 yd") << "the nearest sample";
 }
 
 TEST_F(DragModelScreens, PointBlankSearchesTheDropsOfTheSolversZero) {
@@ -138,7 +138,7 @@ TEST_F(DragModelScreens, ZeroChangeFollowsTheSolversZeroAndLeadItsTimes) {
   ZeroChangeLine line = zero_change_line(change, 4);
   EXPECT_TRUE(shows(terminal_.shown, 11, line.column, line.text));
 
-  std::string lines = lead_lines(current_load, 20, "\n");
+  std::string lines = lead_lines(shot_of(current_load), model_in_force, 20, "\n");
   EXPECT_NE(lines.find(lead_line(model_row(current_load, 300).time * 20 * 1.467, 300)), std::string::npos) << lines;
 }
 
@@ -213,8 +213,8 @@ TEST_F(DragModelScreens, WithoutFiguresEachScreenSaysWhyInTheirPlace) {
   terminal_.add_keys({'b', 'x'});
   point_blank_calculator();
   EXPECT_TRUE(shows(terminal_.shown, 8, (80 - static_cast<int>(why.size())) / 2, why));
-  EXPECT_EQ(lead_lines(current_load, 20, "\n"), "  " + why + "\n");
-  EXPECT_EQ(undrawable_reason(current_load, 50), why);
+  EXPECT_EQ(lead_lines(shot_of(current_load), model_in_force, 20, "\n"), "  " + why + "\n");
+  EXPECT_EQ(undrawable_reason(shot_of(current_load), model_in_force, 50), why);
   make_comparison(mountain_load());
   EXPECT_EQ(comparison_reasons(), std::vector<std::string>{"Load 1: " + why});
   EXPECT_NE(comparison_printout_text().find("   Load 1: " + why + "\n\r\r"), std::string::npos);

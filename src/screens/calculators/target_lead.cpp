@@ -13,7 +13,7 @@
 
 void print_target_lead(int speed_mph) {
   // A destination that cannot be used is said before the paper is asked for.
-  print_text(lead_printout(current_load, speed_mph), ReadyQuestion::after_opening);
+  print_text(lead_printout(current_load, model_in_force, speed_mph), ReadyQuestion::after_opening);
 }
 
 namespace {
@@ -54,7 +54,7 @@ void draw_result_screen(int speed) {
   con.write_at(40, 7, format_text("%d", {speed}));
   draw_box(9, 20, 1, 76, style::box.text, style::box.background);
   con.set_style(style::box_list);
-  std::string lines = lead_lines(load, speed, "\n");
+  std::string lines = lead_lines(shot_of(load), model_in_force, speed, "\n");
   int row = 10;
   for (size_t start = 0; start < lines.size(); ++row) {
     size_t end = lines.find('\n', start);
