@@ -32,7 +32,7 @@ constexpr double most_range_yd = 10000;
 
 std::string load_line(const Load& load) {
   std::string bc = "BC " + load.ballistic_coefficient;
-  if (model_in_force.drag) bc += " (" + drag_name(model_in_force) + ")";
+  if (std::string table = drag_name(model_in_force); !table.empty()) bc += " (" + table + ")";
   return load.muzzle_velocity + " fps, " + bc;
 }
 
