@@ -391,7 +391,7 @@ std::variant<RowRanges, CommandResult> rows_ranges(const Options& options, const
 
 // --true: the value that fits what was observed, as the line that says it,
 // and the load made with it: rounded to its field for the outputs that
-// store the load, exact for the rows.
+// store the load, to 12 significant digits for the rows.
 std::variant<std::string, CommandResult> true_load(const Options& options, const TrajectoryModel& model,
                                                    GivenLoad& load) {
   const TruedInput input = *options.trued;
@@ -403,9 +403,7 @@ std::variant<std::string, CommandResult> true_load(const Options& options, const
                       options.output == Output::add;
   const FieldRule& rule = field_rule(mv ? &LoadTexts::muzzle_velocity : &LoadTexts::ballistic_coefficient);
   const std::string stored = stores ? field_text(input, v) : "";
-  load.texts.*rule.text = stored;
-  load.by_number[static_cast<size_t>(&rule - field_rules.data())] = !stores;
-  load.shot = with_input(load.shot, input, stores ? field_number(rule, stored) : v);
+  set_number(load, rule, stores ? field_number(rule, stored) : rounded_to_12_digits(v), stored);
   return std::string(trued_name(input)) + " " + fixed_text(v, mv ? 1 : 4) + "\n";
 }
 

@@ -49,6 +49,14 @@ LoadTexts record_texts(const GivenLoad& load) {
   return texts;
 }
 
+void set_number(GivenLoad& load, const FieldRule& rule, double value, const std::string& text) {
+  load.texts.*rule.text = text;
+  load.by_number[static_cast<size_t>(&rule - field_rules.data())] = text.empty();
+  load.shot.*rule.number = value;
+  // The velocity's whole number is now the value's own.
+  if (rule.number == &Shot::muzzle_velocity) load.shot.whole_velocity.reset();
+}
+
 std::optional<std::string> set_field(GivenLoad& load, const FieldRule& rule, std::string_view value, bool metric) {
   if (!rule.is_number()) {
     std::string stored;
@@ -63,13 +71,7 @@ std::optional<std::string> set_field(GivenLoad& load, const FieldRule& rule, std
   double v = std::get<double>(number);
   if (v == 0) v = 0;  // no -0, as no text reads as one
   std::string typed = typed_number(value);
-  const bool kept = !typed.empty() && real_number(typed) == v;
-  const size_t index = static_cast<size_t>(&rule - field_rules.data());
-  load.texts.*rule.text = kept ? typed : "";
-  load.by_number[index] = !kept;
-  load.shot.*rule.number = v;
-  // The velocity's whole number is now the value's own.
-  if (rule.number == &Shot::muzzle_velocity) load.shot.whole_velocity.reset();
+  set_number(load, rule, v, !typed.empty() && real_number(typed) == v ? typed : "");
   return std::nullopt;
 }
 

@@ -28,6 +28,9 @@ GivenLoad given_load(const LoadTexts& texts);
 // and a number's 12 significant digits where it has none.
 LoadTexts record_texts(const GivenLoad& load);
 
+// Gives a number field its value, and the text a record keeps of it: one that
+// reads as the value, or none, the record's text then made from the number.
+void set_number(GivenLoad& load, const FieldRule& rule, double value, const std::string& text);
 // Sets one field from a value as the command line gives it (a number with an
 // optional unit, or the cartridge name); why it is refused otherwise. A
 // number goes into the shot as it is; its text is kept where it reads as

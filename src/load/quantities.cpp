@@ -61,6 +61,13 @@ std::string_view trimmed(std::string_view t) {
   return t;
 }
 
+const Unit& unit_of(const Measure& measure, std::string_view name) {
+  const Unit* unit = find_unit(name, measure.dimension);
+  return unit ? *unit : units.back();
+}
+
+}  // namespace
+
 double rounded_to_12_digits(double v) {
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
@@ -68,13 +75,6 @@ double rounded_to_12_digits(double v) {
   if (ec == std::errc()) std::from_chars(buf, end, out);
   return out;
 }
-
-const Unit& unit_of(const Measure& measure, std::string_view name) {
-  const Unit* unit = find_unit(name, measure.dimension);
-  return unit ? *unit : units.back();
-}
-
-}  // namespace
 
 const Unit* find_unit(std::string_view name, Dimension dimension) {
   for (const Unit& u : units)

@@ -59,6 +59,10 @@ std::variant<double, std::string> parse_quantity(std::string_view text, const Me
 // A value in the measure's unit converted to another unit of its dimension.
 double converted(double value, const Measure& measure, std::string_view unit);
 
+// The value rounded to 12 significant digits, as a number: what a converted
+// value is given as, the digits a record's text of it holds.
+double rounded_to_12_digits(double value);
+
 // Up to 10 significant digits (or fewer) without trailing zeros, '.' in
 // every locale, never "-0": 2820, 160.02, 0.409.
 std::string number_text(double value, int digits = 10);

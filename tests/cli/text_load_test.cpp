@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "cli/cli_support.h"
@@ -48,6 +49,43 @@ TEST(TextLoad, UnitsCommentsAndBlankLinesAreTaken) {
   ASSERT_TRUE(std::holds_alternative<GivenLoad>(metric));
   EXPECT_EQ(std::get<GivenLoad>(metric).shot.temperature, 59);
   EXPECT_EQ(record_texts(std::get<GivenLoad>(metric)).temperature, "59");
+}
+
+// A value goes into the shot as a number; the record's text is the typed one
+// where that reads as the value, else made from the number.
+TEST(TextLoad, AValueGoesIntoTheShotAndTheRecordGetsItsText) {
+  struct Case {
+    const char* field;
+    const char* value;
+    bool metric;
+    double number;
+    const char* record_text;
+  } cases[] = {
+      {"muzzle_velocity", "792.48m/s", false, 2600, "2600"},
+      {"temperature", "15", true, 59, "59"},
+      {"ballistic_coefficient", "0.4091234567891", false, 0.4091234567891, "0.4091234567891"},
+      {"altitude", "-0.4", false, 0, "0"},  // rounded to whole feet, and no -0
+      {"zero_range", "100m", false, 109.361329834, "109.361329834"},
+      {"step_distance", "2.5", false, 2.5, "2.5"},
+      {"wind_speed", "+7.5 MPH", false, 7.5, "7.5"},
+  };
+  for (const Case& c : cases) {
+    GivenLoad load = given_load(example_load());
+    const FieldRule& rule = *find_field_rule(c.field);
+    ASSERT_FALSE(set_field(load, rule, c.value, c.metric)) << c.value;
+    EXPECT_EQ(load.shot.*rule.number, c.number) << c.value;
+    EXPECT_FALSE(std::signbit(load.shot.*rule.number)) << c.value;
+    EXPECT_EQ(record_texts(load).*rule.text, c.record_text) << c.value;
+    EXPECT_EQ(shot_of(record_texts(load)).*rule.number, c.number) << "the record reads back the same: " << c.value;
+  }
+  // A stored velocity that reads as another whole number ("3e3" reads 3)
+  // gives way to the value's own.
+  LoadTexts odd = example_load();
+  odd.muzzle_velocity = "3e3";
+  GivenLoad load = given_load(odd);
+  ASSERT_EQ(whole_muzzle_velocity(load.shot), 3);
+  ASSERT_FALSE(set_field(load, *find_field_rule("muzzle_velocity"), "2800", false));
+  EXPECT_EQ(whole_muzzle_velocity(load.shot), 2800);
 }
 
 TEST(TextLoad, AFaultyLineOrMissingFieldsAreNamed) {
