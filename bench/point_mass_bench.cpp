@@ -1,5 +1,6 @@
 // Times the point-mass solver: one 1000 yd G7 trajectory of eleven rows,
-// 100 yd apart, with the search for its zero. Goal: 50 us at most.
+// 100 yd apart, with the search for its zero. Goal: at most 40 times
+// table_floor.
 // Registers its benchmark only; the main is the bench program's, which
 // reports the fastest repetition of each.
 #include <benchmark/benchmark.h>

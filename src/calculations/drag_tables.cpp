@@ -174,40 +174,60 @@ double pchip_slope(std::span<const DragPoint> t, size_t k) {
   return (w0 + w1) / (w0 / d0 + w1 / d1);
 }
 
-}  // namespace
-
-double drag_coefficient(std::span<const DragPoint> table, double mach) {
-  DragCursor cursor;
-  return drag_coefficient(table, mach, cursor);
-}
-
-double drag_coefficient_elsewhere(std::span<const DragPoint> table, double mach, DragCursor& cursor) {
-  if (!(mach > table.front().mach)) return table.front().cd;
-  if (!(mach < table.back().mach)) return table.back().cd;
-  // The next segment down or up, as the bullet slows or speeds up; else a search.
-  size_t i = cursor.segment;
-  double m0 = 0, m1 = 0;
-  bool known = cursor.from < cursor.to && i + 1 < table.size();
-  if (known && i > 0 && table[i - 1].mach <= mach && mach < table[i].mach) {
-    --i;
-    m0 = pchip_slope(table, i);
-    m1 = cursor.c1;
-  } else if (known && i + 2 < table.size() && table[i + 1].mach <= mach && mach < table[i + 2].mach) {
-    ++i;
-    m0 = cursor.end_slope;
-    m1 = pchip_slope(table, i + 1);
-  } else {
-    auto above =
-        std::upper_bound(table.begin(), table.end(), mach, [](double m, const DragPoint& p) { return m < p.mach; });
-    i = static_cast<size_t>(above - table.begin()) - 1;
-    m0 = pchip_slope(table, i);
-    m1 = pchip_slope(table, i + 1);
-  }
+// The cubic of segment i, between points i and i + 1.
+DragSegment segment_of(std::span<const DragPoint> table, size_t i, double m0, double m1) {
   const DragPoint& lo = table[i];
   const DragPoint& hi = table[i + 1];
   double h = hi.mach - lo.mach;
   double secant = (hi.cd - lo.cd) / h;
-  cursor = {i, lo.mach, hi.mach, lo.cd, m0, (3 * secant - 2 * m0 - m1) / h, (m0 + m1 - 2 * secant) / (h * h), m1};
-  double t = mach - cursor.from;
-  return (cursor.c0 + t * cursor.c1) + (t * t) * (cursor.c2 + t * cursor.c3);
+  return {lo.mach, hi.mach, lo.mach, lo.cd, m0, (3 * secant - 2 * m0 - m1) / h, (m0 + m1 - 2 * secant) / (h * h)};
+}
+
+DragSegment held(double from, double to, double end, double cd) { return {from, to, end, cd, 0, 0, 0}; }
+
+std::vector<DragSegment> segments_of(std::span<const DragPoint> table) {
+  if (table.empty()) return {held(-INFINITY, INFINITY, 0, 0)};
+  std::vector<DragSegment> segments{held(-INFINITY, table.front().mach, table.front().mach, table.front().cd)};
+  double m0 = table.size() > 1 ? pchip_slope(table, 0) : 0;
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    double m1 = pchip_slope(table, i + 1);
+    segments.push_back(segment_of(table, i, m0, m1));
+    m0 = m1;
+  }
+  segments.push_back(held(table.back().mach, INFINITY, table.back().mach, table.back().cd));
+  return segments;
+}
+
+}  // namespace
+
+double drag_coefficient(std::span<const DragPoint> table, double mach) {
+  if (table.empty()) return 0;
+  if (!(mach > table.front().mach)) return table.front().cd;
+  if (!(mach < table.back().mach)) return table.back().cd;
+  auto above =
+      std::upper_bound(table.begin(), table.end(), mach, [](double m, const DragPoint& p) { return m < p.mach; });
+  size_t i = static_cast<size_t>(above - table.begin()) - 1;
+  DragSegment s = segment_of(table, i, pchip_slope(table, i), pchip_slope(table, i + 1));
+  double t = mach - s.origin;
+  return (s.c0 + t * s.c1) + (t * t) * (s.c2 + t * s.c3);
+}
+
+DragSegments drag_segments(std::span<const DragPoint> table) {
+  thread_local std::vector<DragPoint> last_table;
+  thread_local DragSegments last;
+  if (!last || !std::equal(table.begin(), table.end(), last_table.begin(), last_table.end())) {
+    last_table.assign(table.begin(), table.end());
+    last = std::make_shared<const std::vector<DragSegment>>(segments_of(table));
+  }
+  return last;
+}
+
+size_t drag_segment_of(const std::vector<DragSegment>& segments, double mach, size_t near) {
+  // The next segment down or up, as the bullet slows or speeds up; else a search.
+  if (near > 0 && segments[near - 1].from <= mach && mach < segments[near - 1].to) return near - 1;
+  if (near + 1 < segments.size() && segments[near + 1].from <= mach && mach < segments[near + 1].to) return near + 1;
+  if (!(mach >= segments.front().to)) return 0;  // below the table, or not a number
+  auto above = std::upper_bound(segments.begin(), segments.end(), mach,
+                                [](double m, const DragSegment& s) { return m < s.from; });
+  return static_cast<size_t>(above - segments.begin()) - 1;
 }

@@ -2,6 +2,7 @@
 // against Mach number.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,20 +42,38 @@ std::span<const DragPoint> g8_drag_table();
 // its ends, the end's value. A table of two points is a straight line.
 double drag_coefficient(std::span<const DragPoint> table, double mach);
 
-// The segment of a table the last look-up fell in, and its cubic: the Mach
-// number changes little from one look-up to the next. One cursor serves one
-// table.
+// A table's cubic over one stretch of Mach numbers [from, to):
+// cd = c0 + c1 t + c2 t^2 + c3 t^3, t = mach - origin (from, or the table's
+// end beyond it).
+struct DragSegment {
+  double from, to, origin;
+  double c0, c1, c2, c3;
+};
+// A table's segments in turn, from minus to plus infinity, the ends held.
+// The last table's are kept for the next flight on the same thread, as a
+// shot's flights and the next shot's mostly share their table.
+using DragSegments = std::shared_ptr<const std::vector<DragSegment>>;
+DragSegments drag_segments(std::span<const DragPoint> table);
+
+// The segment the last look-up fell in: the Mach number changes little from
+// one look-up to the next. One cursor serves one table's segments.
 struct DragCursor {
   size_t segment = 0;
-  double from = 1, to = 0;                // its Mach numbers; none yet
-  double c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // cd = c0 + c1 t + c2 t^2 + c3 t^3, t = mach - from
-  double end_slope = 0;                   // the cubic's slope at `to`
 };
-// The segment's cubic at once while the Mach number stays in it.
-double drag_coefficient_elsewhere(std::span<const DragPoint> table, double mach, DragCursor& cursor);
-inline double drag_coefficient(std::span<const DragPoint> table, double mach, DragCursor& cursor) {
-  if (!(cursor.from <= mach && mach < cursor.to)) return drag_coefficient_elsewhere(table, mach, cursor);
-  double t = mach - cursor.from;
+size_t drag_segment_of(const std::vector<DragSegment>& segments, double mach, size_t near);
+inline double drag_coefficient(const std::vector<DragSegment>& segments, double mach, DragCursor& cursor) {
+  const DragSegment* s = &segments[cursor.segment];
+  if (!(s->from <= mach && mach < s->to)) {
+    cursor.segment = drag_segment_of(segments, mach, cursor.segment);
+    s = &segments[cursor.segment];
+  }
+  double t = mach - s->origin;
   // Two halves at once: shorter to wait for than Horner's four steps.
-  return (cursor.c0 + t * cursor.c1) + (t * t) * (cursor.c2 + t * cursor.c3);
+  return (s->c0 + t * s->c1) + (t * t) * (s->c2 + t * s->c3);
+}
+// The slope d cd / d mach of the cursor's segment at a Mach number in it.
+inline double drag_slope(const std::vector<DragSegment>& segments, double mach, const DragCursor& cursor) {
+  const DragSegment& s = segments[cursor.segment];
+  double t = mach - s.origin;
+  return s.c1 + t * (2 * s.c2 + 3 * t * s.c3);
 }

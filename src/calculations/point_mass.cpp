@@ -28,6 +28,9 @@ constexpr double fps_per_mph = 5280.0 / 3600;
 constexpr double earth_rotation = 7.292115e-5;  // radians per second
 // No table's bullet flies this long; a range not reached by then is not reached.
 constexpr double longest_flight_s = 30;
+// A step lets the drag change by at most its length over this of itself (5 %
+// at the standard step), down to a thousandth of the step.
+constexpr double pace_scale_s = 2;
 
 struct Vec {
   double x = 0;  // level, down range
@@ -43,7 +46,7 @@ bool finite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isf
 
 // What drives the bullet: drag in the moving air, gravity, the earth's turn.
 struct Flight {
-  std::span<const DragPoint> table;
+  DragSegments drag;
   AirColumn air;
   Vec wind;   // fps
   Vec earth;  // the earth's rotation in the axes of Vec, radians per second
@@ -60,14 +63,24 @@ struct Cursors {
   AirColumn::Cursor air;
 };
 
-// At `height` feet above the muzzle.
-Vec acceleration(const Flight& f, double height, Vec v, Cursors& cursors) {
+// How fast the drag changes, per second: the drag's deceleration over the
+// speed through the air, times one and the logarithmic slope of the drag
+// curve (d ln cd / d ln Mach), which is steep across the speed of sound.
+struct Pace {
+  double per_second = 0;
+};
+
+// At `height` feet above the muzzle; with `pace`, how fast the drag changes there.
+inline Vec acceleration(const Flight& f, double height, Vec v, Cursors& cursors, Pace* pace = nullptr) {
   Vec air = v - f.wind;
   double speed = std::sqrt(dot(air, air));
   AirColumn::Point here = f.air.at(height, cursors.air);
-  double cd = drag_coefficient(f.table, speed * here.per_sound, cursors.drag);
+  double mach = speed * here.per_sound;
+  double cd = drag_coefficient(*f.drag, mach, cursors.drag);
   double density = f.bands.empty() ? here.density : here.density / band_bc(f.bands, speed);
-  Vec a = (cd * (-density * speed)) * air;
+  double drag_rate = cd * density * speed;
+  if (pace) pace->per_second = drag_rate * (1 + std::abs(mach * drag_slope(*f.drag, mach, cursors.drag) / cd));
+  Vec a = (-drag_rate) * air;
   if (f.turning) a = a - 2 * cross(f.earth, v);
   a.y -= f.gravity;
   return a;
@@ -83,40 +96,62 @@ struct State {
 // `ahead` (feet, ascending); nothing for those it does not reach before it
 // stops, falls away or has flown longest_flight_s.
 std::vector<std::optional<State>> fly(const Flight& f, State start, Vec ahead, std::span<const double> distances,
-                                      double dt) {
+                                      double time_step) {
   std::vector<std::optional<State>> crossings(distances.size());
   size_t next = 0;
   State s = start;
   Cursors cursor;
   const double muzzle_y = start.position.y;
-  Vec a = acceleration(f, 0, s.velocity, cursor);
+  Pace pace;
+  Vec a = acceleration(f, 0, s.velocity, cursor, &pace);
   while (next < distances.size() && s.time < longest_flight_s) {
     Vec p = s.position, v = s.velocity;
+    auto step_for = [&](const Pace& at) {
+      double shortened = at.per_second * pace_scale_s;
+      return time_step / (shortened > 1 ? std::min(shortened, 1000.0) : 1.0);
+    };
+    double dt = step_for(pace);
     // Classical RK4 on position and velocity; only the height of each stage's
     // position matters to the air.
-    double y = p.y - muzzle_y;
-    Vec k2 = acceleration(f, y + dt / 2 * v.y, v + (dt / 2) * a, cursor);
-    Vec k3 = acceleration(f, y + dt / 2 * v.y + dt * dt / 4 * a.y, v + (dt / 2) * k2, cursor);
-    Vec k4 = acceleration(f, y + dt * v.y + dt * dt / 2 * k2.y, v + dt * k3, cursor);
-    State e{s.time + dt, p + dt * v + (dt * dt / 6) * (a + k2 + k3),
-            v + (dt / 6) * (a + 2 * k2 + 2 * k3 + k4)};
-    Vec a_end = acceleration(f, e.position.y - muzzle_y, e.velocity, cursor);
+    const double y = p.y - muzzle_y;
+    State e{};
+    Vec a_end;
+    for (int attempt = 0;; ++attempt) {
+      Vec k2 = acceleration(f, y + dt / 2 * v.y, v + (dt / 2) * a, cursor);
+      Vec k3 = acceleration(f, y + dt / 2 * v.y + dt * dt / 4 * a.y, v + (dt / 2) * k2, cursor);
+      Vec k4 = acceleration(f, y + dt * v.y + dt * dt / 2 * k2.y, v + dt * k3, cursor);
+      e = {s.time + dt, p + dt * v + (dt * dt / 6) * (a + k2 + k3), v + (dt / 6) * (a + 2 * k2 + 2 * k3 + k4)};
+      Pace end;
+      a_end = acceleration(f, e.position.y - muzzle_y, e.velocity, cursor, &end);
+      // A step that ran into a steeper stretch of the drag curve than its
+      // start showed is taken again at the pace of its end.
+      double shorter = step_for(end);
+      if (attempt == 0 && shorter < dt / 2) {
+        dt = shorter;
+        continue;
+      }
+      pace = end;
+      break;
+    }
     if (!finite(e.position) || !finite(e.velocity)) break;
     double from = dot(p, ahead), to = dot(e.position, ahead);
     for (; next < distances.size() && to >= distances[next]; ++next) {
-      // The crossing inside the step, on the cubic through both ends' states.
+      // The crossing inside the step, on the cubic through both ends' states:
+      // Newton's steps on its distance along the line, then the state there.
       double u = to > from ? std::clamp((distances[next] - from) / (to - from), 0.0, 1.0) : 1.0;
-      State c{};
-      for (int i = 0; i < 4; ++i) {
+      const double v0 = dt * dot(v, ahead), v1 = dt * dot(e.velocity, ahead);
+      for (int i = 0; i < 3; ++i) {
         double u2 = u * u, u3 = u2 * u;
         double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = 3 * u2 - 2 * u3, h11 = u3 - u2;
-        c.position = h00 * p + (h10 * dt) * v + h01 * e.position + (h11 * dt) * e.velocity;
-        c.velocity = h00 * v + (h10 * dt) * a + h01 * e.velocity + (h11 * dt) * a_end;
-        double rate = dt * dot(c.velocity, ahead);
-        if (i == 3 || !(rate > 0)) break;
-        u = std::clamp(u - (dot(c.position, ahead) - distances[next]) / rate, 0.0, 1.0);
+        double miss = h00 * from + h10 * v0 + h01 * to + h11 * v1 - distances[next];
+        double rate = (6 * u2 - 6 * u) * (from - to) + (3 * u2 - 4 * u + 1) * v0 + (3 * u2 - 2 * u) * v1;
+        if (!(rate > 0)) break;
+        u = std::clamp(u - miss / rate, 0.0, 1.0);
       }
-      c.time = s.time + u * dt;
+      double u2 = u * u, u3 = u2 * u;
+      double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = 3 * u2 - 2 * u3, h11 = u3 - u2;
+      State c{s.time + u * dt, h00 * p + (h10 * dt) * v + h01 * e.position + (h11 * dt) * e.velocity,
+              h00 * v + (h10 * dt) * a + h01 * e.velocity + (h11 * dt) * a_end};
       crossings[next] = c;
     }
     // It comes no further, or falls away: more across the line of sight than along it.
@@ -350,14 +385,15 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
   else if (extras.bc_bands.size() == 1) bc = extras.bc_bands.front().bc;
   else if (!extras.bc_bands.empty()) bands = extras.bc_bands, bc = 1;
   const AirColumn zero_air(zero_temperature, zero_pressure, zero_humidity, drag_scale / bc);
-  const Flight zero_flight{table, zero_air, {}, {}, gravity, false, bands};
+  const DragSegments drag = drag_segments(table);
+  const Flight zero_flight{drag, zero_air, {}, {}, gravity, false, bands};
   auto angle = zero_angle(zero_flight, zero_velocity, sight_ft, zero_ft, time_step);
   if (!angle) return {std::nullopt, NoAnswer{NoAnswer::Why::no_zero, zero_yd, "", 0, ""}};
 
   double wind_angle = load.wind_angle * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
   Vec wind = zeroing ? Vec{} : (load.wind_speed * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
-  const Flight flight{table, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / bc),
+  const Flight flight{drag, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / bc),
                       wind, earth, gravity, earth.x != 0 || earth.y != 0 || earth.z != 0, bands};
   double bore = elevation + *angle;
   return {Launch{flight, muzzle(bore, sight_ft, velocity), velocity, elevation, bore, spin_drift}, {}, *angle};
@@ -389,6 +425,7 @@ PointMassAnswer rows_of(const ShotOrWhy& s, const Shot& load, const std::vector<
   for (size_t i : order) distances.push_back(ranges[i] * units::feet_per_yard);
 
   auto crossings = fly(shot->flight, shot->start, direction(shot->elevation), distances, time_step);
+  const Vec across_bore = normal(shot->bore), across_sight = normal(shot->elevation);
   for (size_t k = 0; k < order.size(); ++k) {
     if (!crossings[k]) {
       if (!answer.no_answer) answer.no_answer = NoAnswer{NoAnswer::Why::not_reached, ranges[order[k]], "", 0, ""};
@@ -400,9 +437,10 @@ PointMassAnswer rows_of(const ShotOrWhy& s, const Shot& load, const std::vector<
     row.velocity = speed;
     row.energy = energy_at(speed, load.bullet_weight);
     row.time = c.time;
-    row.drop = dot(c.position - shot->start.position, normal(shot->bore)) * units::inches_per_foot;
-    row.path = dot(c.position, normal(shot->elevation)) * units::inches_per_foot;
-    row.drift = c.position.z * units::inches_per_foot + shot->spin_drift * std::pow(c.time, 1.83);
+    row.drop = dot(c.position - shot->start.position, across_bore) * units::inches_per_foot;
+    row.path = dot(c.position, across_sight) * units::inches_per_foot;
+    row.drift = c.position.z * units::inches_per_foot;
+    if (shot->spin_drift != 0) row.drift += shot->spin_drift * std::pow(c.time, 1.83);
   }
   return answer;
 }

@@ -57,8 +57,10 @@ struct ShotExtras {
 // it. The bands are not empty.
 double band_bc(std::span<const BcBand> bands, double velocity);
 
-// The integration's time step, seconds.
-inline constexpr double point_mass_time_step = 0.01;
+// The integration's longest time step, seconds: where the drag changes fast
+// (a low BC, a fast bullet, the drag curve steep across the speed of sound)
+// the steps are shorter, in proportion; half the step halves them all.
+inline constexpr double point_mass_time_step = 0.1;
 
 // Why the solver gives no figures: no bore angle puts the bullet on the line
 // of sight at the zero range, the bullet does not reach a range, or an input

@@ -60,8 +60,11 @@ TEST(DragTables, TheCursorGivesTheSameFigureWhateverCameBefore) {
   for (double m = 0; m < 5.2; m += 0.013) machs.push_back(m);
   for (double m = 5.2; m > -0.1; m -= 0.029) machs.push_back(m);
   for (int i = 0; i < 200; ++i) machs.push_back(std::fmod(i * 0.7377, 5.3));
+  machs.push_back(-1e9);
+  machs.push_back(1e9);
   for (auto t : standard_tables) {
+    DragSegments segments = drag_segments(t);
     DragCursor cursor;
-    for (double m : machs) EXPECT_EQ(drag_coefficient(t, m, cursor), drag_coefficient(t, m)) << m;
+    for (double m : machs) EXPECT_EQ(drag_coefficient(*segments, m, cursor), drag_coefficient(t, m)) << m;
   }
 }

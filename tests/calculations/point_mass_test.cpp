@@ -162,14 +162,60 @@ TEST(PointMass, MeetsTheReferenceTrajectories) {
   }
 }
 
+// Loads at the edges of what the solver takes, where its steps are shortest
+// or the drag changes most: the lowest BCs fast and slow, across the speed of
+// sound early in the flight, subsonic throughout, and to 2000 yd.
+struct Extreme {
+  const char* name;
+  Texts load;
+  DragFunction drag;
+  double last_range;
+};
+Texts varmint(const char* velocity, const char* bc) {
+  return with_air({.velocity = velocity, .bc = bc, .weight = "55", .diameter = ".224", .sight = "1.5", .zero = "100"},
+                  "59", "29.92", "10", "90");
+}
+const Extreme extremes[] = {
+    {"G1 .05 3000 fps", varmint("3000", ".05"), DragFunction::g1, 800},
+    {"G1 .05 4000 fps", varmint("4000", ".05"), DragFunction::g1, 900},
+    {"G1 .1 3000 fps", varmint("3000", ".1"), DragFunction::g1, 1100},
+    {"G7 .05 1500 fps", varmint("1500", ".05"), DragFunction::g7, 1100},
+    {"G7 .05 3000 fps", varmint("3000", ".05"), DragFunction::g7, 1100},
+    {"G7 .1 4500 fps", varmint("4500", ".1"), DragFunction::g7, 2000},
+    {"G7 .15 1500 fps", varmint("1500", ".15"), DragFunction::g7, 2000},
+    {"subsonic .300 220 gr G1 .6",
+     with_air({.velocity = "1050", .bc = ".6", .weight = "220", .diameter = ".308", .sight = "1.5", .zero = "100"}, "59",
+              "29.92", "10", "90"),
+     DragFunction::g1, 1000},
+    {"subsonic .22 40 gr G1 .12",
+     with_air({.velocity = "1080", .bc = ".12", .weight = "40", .diameter = ".223", .sight = "1", .zero = "50"}, "59",
+              "29.92", "10", "90"),
+     DragFunction::g1, 400},
+    {"subsonic .338 300 gr G7 .2",
+     with_air({.velocity = "900", .bc = ".2", .weight = "300", .diameter = ".338", .sight = "1.5", .zero = "100"}, "59",
+              "29.92", "10", "90"),
+     DragFunction::g7, 1100},
+    {"P1 to 2000 yd", with_air(p1_load, "59", "29.92", "10", "90"), DragFunction::g7, 2000},
+};
+
 TEST(PointMass, HalvingTheStepChangesNoFigureBeyondAHundredthOfAMinute) {
-  for (const Reference& r : references) {
-    SCOPED_TRACE(r.name);
+  struct Case {
+    std::string name;
+    Texts load;
+    DragFunction drag;
+    ShotExtras extras;
+    double last_range;
+  };
+  std::vector<Case> cases;
+  for (const Reference& r : references) cases.push_back({r.name, r.load, r.drag, r.extras, 1400});
+  for (const Extreme& e : extremes) cases.push_back({e.name, e.load, e.drag, {}, e.last_range});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::vector<double> ranges;
-    for (double yd = 100; yd <= 1400; yd += 100) ranges.push_back(yd);
-    Load load = load_of(r.load);
-    auto full = point_mass_rows(load, r.drag, r.extras, ranges, point_mass_time_step);
-    auto half = point_mass_rows(load, r.drag, r.extras, ranges, point_mass_time_step / 2);
+    for (double yd = 100; yd <= c.last_range; yd += 100) ranges.push_back(yd);
+    Load load = load_of(c.load);
+    auto full = point_mass_rows(load, c.drag, c.extras, ranges, point_mass_time_step);
+    auto half = point_mass_rows(load, c.drag, c.extras, ranges, point_mass_time_step / 2);
     for (size_t i = 0; i < ranges.size(); ++i) {
       SCOPED_TRACE(ranges[i]);
       ASSERT_FALSE(std::isnan(full[i].path));
