@@ -27,8 +27,8 @@ cat "$dir/micro.figures" "$dir/micro.details" "$dir/terminal.figures" "$dir/term
       v["redraw_one_field_bytes"], v["redraw_one_field_writes"]
     printf "| `graph_us`: the graph of key G, chart and figures of the path view | %.1f µs | %.1f µs with the comparison load beside it |\n",
       v["graph_us"], v["graph_comparison_us"]
-    printf "| `pointmass_us`: one 1000 yd G7 trajectory of eleven rows with its zero search (goal: 50 µs at most) | %.1f µs | %s `table_us`, the current model: %.2f µs |\n",
-      v["pointmass_us"], ratio(v["pointmass_us"], v["table_us"]), v["table_us"]
+    printf "| `pointmass_us`: one 1000 yd G7 trajectory of eleven rows with its zero search (goal: 40 × `table_floor_us` at most) | %.1f µs | %s `table_floor_us`; %s `table_us`, the current model |\n",
+      v["pointmass_us"], ratio(v["pointmass_us"], v["table_floor_us"]), ratio(v["pointmass_us"], v["table_us"])
     printf "| `hit_us`: one `--hit` table of eleven rows to 1000 yd, G7, four standard deviations (goal: 300 × `pointmass_us` at most) | %.0f µs | %s `pointmass_us` |\n",
       v["hit_us"], ratio(v["hit_us"], v["pointmass_us"])
     printf "| one main screen drawn onto the grid (no terminal) | %.1f µs | |\n", v["main_screen_draw_us"]
