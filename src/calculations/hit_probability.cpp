@@ -272,7 +272,7 @@ FittedShots::FittedShots(const Shot& shot, const TrajectoryModel& model, const A
       auto single = [&](int v, int sign) -> double {
         return v == v_range ? offset(aimed, sign) : offset(sign > 0 ? up[static_cast<size_t>(v)] : down[static_cast<size_t>(v)], 0);
       };
-      double* t = &(across ? across_terms_ : up_terms_)[k * terms_];
+      double* t = (across ? across_terms_ : up_terms_).data() + k * terms_;
       size_t term = n;
       for (size_t i = 0; i < n; ++i) {
         const int e = given_[i];
@@ -322,8 +322,8 @@ const Impacts& FittedShots::impacts(const double (&z)[deviate_count]) {
   const size_t rows = computed_.size();
   Impacts& out = out_;
   for (size_t k = 0; k < rows; ++k) {
-    const double* tu = &up_terms_[k * terms_];
-    const double* ta = &across_terms_[k * terms_];
+    const double* tu = up_terms_.data() + k * terms_;
+    const double* ta = across_terms_.data() + k * terms_;
     double u = 0, a = 0;
     for (size_t i = 0; i < terms_; ++i) {
       u += tu[i] * products_[i];
