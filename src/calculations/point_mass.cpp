@@ -29,8 +29,9 @@ constexpr double earth_rotation = 7.292115e-5;  // radians per second
 // No table's bullet flies this long; a range not reached by then is not reached.
 constexpr double longest_flight_s = 30;
 // A step lets the drag change by at most its length over this of itself (5 %
-// at the standard step), down to a thousandth of the step.
+// at the standard step), but is never shorter than shortest_step_s.
 constexpr double pace_scale_s = 2;
+constexpr double shortest_step_s = 1e-4;
 
 struct Vec {
   double x = 0;  // level, down range
@@ -108,7 +109,7 @@ std::vector<std::optional<State>> fly(const Flight& f, State start, Vec ahead, s
     Vec p = s.position, v = s.velocity;
     auto step_for = [&](const Pace& at) {
       double shortened = at.per_second * pace_scale_s;
-      return time_step / (shortened > 1 ? std::min(shortened, 1000.0) : 1.0);
+      return std::max(shortened > 1 ? time_step / shortened : time_step, std::min(time_step, shortest_step_s));
     };
     double dt = step_for(pace);
     // Classical RK4 on position and velocity; only the height of each stage's
