@@ -1,5 +1,6 @@
 #include "calculations/hit_probability.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -47,6 +48,9 @@ constexpr double radians_per_degree = units::pi / 180;
 
 // One draw's errors as standard normal deviates, the same for every row.
 enum Deviate { velocity, coefficient, wind, angle, range, held_up, held_across, deviate_count };
+// The draws are made a block at a time; each deviate's are a run.
+constexpr size_t draws_per_block = 256;
+using Deviates = std::array<std::vector<double>, deviate_count>;
 
 // The errors in their units, from the spreads.
 struct Spreads {
@@ -162,7 +166,8 @@ class DrawnShots {
 class FittedShots {
  public:
   FittedShots(const Shot& shot, const TrajectoryModel& model, const Aim& aim, const Spreads& s);
-  const Impacts& impacts(const double (&z)[deviate_count]);
+  // The impacts of a block of draws, row by row: up[row * draws_per_block + draw].
+  void impacts(const Deviates& z, size_t count, std::vector<double>& up, std::vector<double>& across);
   // False for a row that some trajectory of the fit gives no figure.
   bool computed(size_t row) const { return computed_[row]; }
 
@@ -178,9 +183,8 @@ class FittedShots {
   std::vector<int> given_;
   std::vector<double> up_terms_, across_terms_;  // per row: each linear term, then each pair i <= j
   std::vector<bool> computed_;
-  // A draw's variables and their products, in the order of the terms.
-  std::vector<double> values_, products_;
-  Impacts out_;
+  // A block's variables and their products, in the order of the terms.
+  std::vector<double> products_;
   size_t terms_ = 0;
 };
 
@@ -296,43 +300,53 @@ FittedShots::FittedShots(const Shot& shot, const TrajectoryModel& model, const A
     }
     computed_[k] = finite;
   }
-  values_.resize(n);
-  products_.resize(terms_);
-  out_ = {std::vector<double>(rows), std::vector<double>(rows)};
+  products_.resize(terms_ * draws_per_block);
 }
 
-const Impacts& FittedShots::impacts(const double (&z)[deviate_count]) {
+void FittedShots::impacts(const Deviates& z, size_t count, std::vector<double>& up, std::vector<double>& across) {
   const size_t n = given_.size();
-  const double speed = shot_.wind_speed + s_.sd[wind] * z[wind];
-  const WindParts blowing = s_.sd[angle] > 0 ? parts_of(speed, error_angle(shot_) + s_.sd[angle] * z[angle])
-                                             : WindParts{speed * unit_wind_.across, speed * unit_wind_.along};
+  // The variables of each draw, then their products, term by term.
   for (size_t i = 0; i < n; ++i) {
-    switch (given_[i]) {
-      case v_velocity: values_[i] = z[velocity]; break;
-      case v_coefficient: values_[i] = z[coefficient]; break;
-      case v_across: values_[i] = (blowing.across - wind0_.across) / step_[v_across]; break;
-      case v_along: values_[i] = (blowing.along - wind0_.along) / step_[v_along]; break;
-      default: values_[i] = z[range];
+    double* v = &products_[i * draws_per_block];
+    for (size_t d = 0; d < count; ++d) {
+      switch (given_[i]) {
+        case v_velocity: v[d] = z[velocity][d]; break;
+        case v_coefficient: v[d] = z[coefficient][d]; break;
+        case v_across:
+        case v_along: {
+          const double speed = shot_.wind_speed + s_.sd[wind] * z[wind][d];
+          const WindParts blowing = s_.sd[angle] > 0 ? parts_of(speed, error_angle(shot_) + s_.sd[angle] * z[angle][d])
+                                                     : WindParts{speed * unit_wind_.across, speed * unit_wind_.along};
+          v[d] = given_[i] == v_across ? (blowing.across - wind0_.across) / step_[v_across]
+                                       : (blowing.along - wind0_.along) / step_[v_along];
+          break;
+        }
+        default: v[d] = z[range][d];
+      }
     }
-    products_[i] = values_[i];
   }
   size_t m = n;
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = i; j < n; ++j) products_[m++] = values_[i] * values_[j];
-  const size_t rows = computed_.size();
-  Impacts& out = out_;
-  for (size_t k = 0; k < rows; ++k) {
-    const double* tu = up_terms_.data() + k * terms_;
-    const double* ta = across_terms_.data() + k * terms_;
-    double u = 0, a = 0;
-    for (size_t i = 0; i < terms_; ++i) {
-      u += tu[i] * products_[i];
-      a += ta[i] * products_[i];
+    for (size_t j = i; j < n; ++j, ++m) {
+      const double* vi = &products_[i * draws_per_block];
+      const double* vj = &products_[j * draws_per_block];
+      double* p = &products_[m * draws_per_block];
+      for (size_t d = 0; d < count; ++d) p[d] = vi[d] * vj[d];
     }
-    out.up[k] = u;
-    out.across[k] = a;
+  for (size_t k = 0; k < computed_.size(); ++k) {
+    double* u = &up[k * draws_per_block];
+    double* a = &across[k * draws_per_block];
+    std::fill(u, u + count, 0.0);
+    std::fill(a, a + count, 0.0);
+    for (size_t t = 0; t < terms_; ++t) {
+      const double cu = up_terms_[k * terms_ + t], ca = across_terms_[k * terms_ + t];
+      const double* p = &products_[t * draws_per_block];
+      for (size_t d = 0; d < count; ++d) {
+        u[d] += cu * p[d];
+        a[d] += ca * p[d];
+      }
+    }
   }
-  return out;
 }
 
 std::vector<HitRow> hit_rows(const Shot& shot, const TrajectoryModel& model, const std::vector<double>& ranges,
@@ -364,22 +378,49 @@ std::vector<HitRow> hit_rows(const Shot& shot, const TrajectoryModel& model, con
   bool drawing[deviate_count];
   for (int e = 0; e <= range; ++e) drawing[e] = s.sd[e] > 0;
   drawing[held_up] = drawing[held_across] = s.precision_per_yard > 0;
-  double z[deviate_count] = {};
-  for (int d = 0; d < draws; ++d) {
-    for (int e = 0; e < deviate_count; ++e)
-      if (drawing[e]) z[e] = deviates.normal();
-    const Impacts& impacts = fitted ? fitted->impacts(z) : drawn->impacts(z);
+  // The draws a block at a time, each row's impacts in a run of their own.
+  Deviates z;
+  for (auto& deviate : z) deviate.assign(draws_per_block, 0.0);
+  std::vector<double> up(rows * draws_per_block), across(rows * draws_per_block);
+  for (int first = 0; first < draws; first += static_cast<int>(draws_per_block)) {
+    const size_t count = std::min(draws_per_block, static_cast<size_t>(draws - first));
+    for (size_t d = 0; d < count; ++d)
+      for (int e = 0; e < deviate_count; ++e)
+        if (drawing[e]) z[static_cast<size_t>(e)][d] = deviates.normal();
+    if (fitted) {
+      fitted->impacts(z, count, up, across);
+    } else {
+      for (size_t d = 0; d < count; ++d) {
+        double one[deviate_count];
+        for (int e = 0; e < deviate_count; ++e) one[e] = z[static_cast<size_t>(e)][d];
+        const Impacts& impacts = drawn->impacts(one);
+        for (size_t k = 0; k < rows; ++k) {
+          up[k * draws_per_block + d] = impacts.up[k];
+          across[k * draws_per_block + d] = impacts.across[k];
+        }
+      }
+    }
     for (size_t k = 0; k < rows; ++k) {
       if (!computed[k]) continue;
-      const double spread = s.precision_per_yard * std::fabs(ranges[k] + s.sd[range] * z[range]);
-      const double u = impacts.up[k] + spread * z[held_up];
-      const double a = impacts.across[k] + spread * z[held_across];
-      hits[k] += target.circle ? u * u + a * a <= half_width[k] * half_width[k]
-                               : std::fabs(a) <= half_width[k] && std::fabs(u) <= half_height[k];
-      sum_up[k] += u;
-      sum_up2[k] += u * u;
-      sum_across[k] += a;
-      sum_across2[k] += a * a;
+      const double* u_row = &up[k * draws_per_block];
+      const double* a_row = &across[k * draws_per_block];
+      const double w = half_width[k], h = half_height[k];
+      double hit_count = 0, su = 0, su2 = 0, sa = 0, sa2 = 0;
+      for (size_t d = 0; d < count; ++d) {
+        const double spread = s.precision_per_yard * std::fabs(ranges[k] + s.sd[range] * z[range][d]);
+        const double u = u_row[d] + spread * z[held_up][d];
+        const double a = a_row[d] + spread * z[held_across][d];
+        hit_count += target.circle ? u * u + a * a <= w * w : std::fabs(a) <= w && std::fabs(u) <= h;
+        su += u;
+        su2 += u * u;
+        sa += a;
+        sa2 += a * a;
+      }
+      hits[k] += hit_count;
+      sum_up[k] += su;
+      sum_up2[k] += su2;
+      sum_across[k] += sa;
+      sum_across2[k] += sa2;
     }
   }
   std::vector<HitRow> out;
