@@ -38,6 +38,12 @@ std::optional<std::string> own_curve_name(const TrajectoryModel& model) {
   return std::nullopt;
 }
 
+std::optional<std::string> unused_bc_reason(const TrajectoryModel& model) {
+  if (auto own = own_curve_name(model)) return "the own drag curve " + *own + " uses no ballistic coefficient";
+  if (model.drag && !model.extras.bc_bands.empty()) return std::string("bc_bands replace the load's ballistic coefficient");
+  return std::nullopt;
+}
+
 namespace {
 
 const std::string degrees_f = " \xF8" "F";  // the code page's degree sign

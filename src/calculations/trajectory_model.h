@@ -40,6 +40,10 @@ std::string drag_name(const TrajectoryModel& model);
 // The name of the model's own drag curve, read from a file; nothing for a
 // standard table or the closed form.
 std::optional<std::string> own_curve_name(const TrajectoryModel& model);
+// Why the model flies a shot without the load's ballistic coefficient: "the
+// own drag curve mine.csv uses no ballistic coefficient", "bc_bands replace
+// the load's ballistic coefficient"; nothing when it flies the load's.
+std::optional<std::string> unused_bc_reason(const TrajectoryModel& model);
 
 // What the model says of itself on the main screen and in the printouts, in
 // code page 437: "G7 drag table · humidity 50 % · spin drift", at most 80

@@ -166,6 +166,8 @@ double modelled(const Shot& shot, const TrajectoryModel& model, const Observatio
 
 std::variant<double, std::string> trued_value(const Shot& shot, const TrajectoryModel& model, TruedInput input,
                                               const std::vector<Observation>& observations) {
+  if (input == TruedInput::ballistic_coefficient)
+    if (auto why = unused_bc_reason(model)) return *why + "; true the muzzle velocity instead";
   if (observations.empty()) return "nothing observed to true the " + words_of(input) + " to";
   for (const Observation& o : observations)
     if (!(o.range > 0 && o.range <= most_range_yd))
@@ -227,6 +229,7 @@ bool needs_carrying_over(const TrajectoryModel& model) {
 
 std::variant<double, std::string> carried_over_bc(const Shot& shot, const TrajectoryModel& model, double g1_bc) {
   if (!needs_carrying_over(model)) return g1_bc;
+  if (auto why = unused_bc_reason(model)) return *why;
   TrajectoryModel as_g1 = model;
   as_g1.drag = DragFunction::g1;
   const Shot estimated = with_input(shot, TruedInput::ballistic_coefficient, g1_bc);

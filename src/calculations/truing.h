@@ -54,13 +54,15 @@ double modelled(const Shot& shot, const TrajectoryModel& model, const Observatio
 // observations best: each one's miss weighted by its kind (come-ups in MOA,
 // velocities in percent), the sum of their squares least. A single
 // observation must be met, not only approached. Or why there is none: "no
-// muzzle_velocity from 100 to 5000 fps gives a come-up of 40 MOA at 800 yd".
+// muzzle_velocity from 100 to 5000 fps gives a come-up of 40 MOA at 800 yd",
+// or a ballistic coefficient the model does not fly.
 std::variant<double, std::string> trued_value(const Shot& shot, const TrajectoryModel& model, TruedInput input,
                                               const std::vector<Observation>& observations);
 
 // A coefficient of the G1 table carried over to the model's table: the one
 // whose velocities, from the muzzle to 1000 yd in the shot's air, best match
 // the G1 coefficient's by least squares; or why there is none. Under the
-// closed form and under G1 the coefficient is its own.
+// closed form and under G1 the coefficient is its own; a model that flies
+// no coefficient of the load's has none.
 bool needs_carrying_over(const TrajectoryModel& model);
 std::variant<double, std::string> carried_over_bc(const Shot& shot, const TrajectoryModel& model, double g1_bc);

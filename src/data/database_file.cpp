@@ -178,9 +178,11 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
   auto file = LockedFile::open(target, LockedFile::Use::read, wait);
   if (!file) return errno == ECANCELED ? RemovalResult{RemovalResult::given_up, {}} : failure(errno);
   const struct stat& st = file->status();
+  const long long count = st.st_size / record_bytes;
+  const long long whole = count * record_bytes;
+  if (progress) progress(0, whole);
   const RemovalResult changed{RemovalResult::changed, "Another program changed it."};
   if (shown && !(stamp_of(st) == shown->stamp)) return changed;
-  const long long count = st.st_size / record_bytes;
   if (position < 1 || position > count) return {};
   if (shown && !still_shown(*file, position, *shown)) return changed;
   if (!may_change(target, st)) return failure(errno);
@@ -190,7 +192,6 @@ RemovalResult remove_record(const std::string& file_name, long long position, co
 
   auto kept = TempFile::create(folder_of(target));
   if (!kept) return failure(errno);
-  const long long whole = count * record_bytes;
   const long long gone_from = (position - 1) * record_bytes;
   const long long gone_to = gone_from + record_bytes;
   std::string block(static_cast<size_t>(690 * record_bytes), '\0');

@@ -632,6 +632,7 @@ bool rewrite_with_record(const LockedFile& file, const std::string& path, const 
                          const Progress& progress) {
   const long long whole = file.status().st_size / static_cast<long long>(record.size()) *
                           static_cast<long long>(record.size());
+  if (progress) progress(0, whole);
   auto temp = TempFile::copy_of(file.fd(), whole, folder_of(path), progress);
   return temp && temp->write(record) && temp->put_in_place(path);
 }

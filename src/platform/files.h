@@ -110,7 +110,8 @@ class LockedFile {
   struct stat status_{};
 };
 
-// Told now and then how far a long copy has got: bytes done of the whole.
+// Told now and then how far a long copy has got: bytes done of the whole;
+// an operation that waits for a lock tells none done once it has it.
 using Progress = std::function<void(long long done, long long whole)>;
 
 // A new file in a folder that has no name until it is put in place, so a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -233,9 +234,13 @@ void yes_no_choice(std::string_view question, int question_column, int yes_colum
 std::chrono::milliseconds progress_delay{500};
 
 std::function<void(long long, long long)> progress_notice(std::string_view text) {
-  return [text = std::string(text), start = std::chrono::steady_clock::now(), shown = -1](
+  // The clock starts with the first report, which the operation makes once
+  // it has the file: a wait for another program's lock is not its time.
+  return [text = std::string(text), start = std::optional<std::chrono::steady_clock::time_point>(), shown = -1](
              long long done, long long whole) mutable {
-    if (std::chrono::steady_clock::now() - start < progress_delay) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!start) start = now;
+    if (now - *start < progress_delay) return;
     // 99 at most: once read, the file is still to be flushed to disk.
     const double part = whole > 0 ? static_cast<double>(done) / static_cast<double>(whole) : 1;
     const int percent = std::min(99, static_cast<int>(100 * part));

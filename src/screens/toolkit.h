@@ -119,8 +119,9 @@ void show_write_failure(std::string_view line1, std::string_view line2, std::str
 extern std::chrono::milliseconds progress_delay;
 // For a file operation told how far it has got (bytes done of the whole): a
 // box on rows 12 to 14 over the screen with the text and the percentage,
-// drawn once the operation has run for progress_delay, then as the figure
-// changes. The screen is drawn again by the caller afterwards.
+// drawn once the operation has run for progress_delay since its first
+// report, then as the figure changes. The screen is drawn again by the
+// caller afterwards.
 std::function<void(long long done, long long whole)> progress_notice(std::string_view text);
 // For a file operation that finds the file's lock held by another program:
 // nothing for progress_delay, then a box on rows 12 to 15 saying that it

@@ -139,6 +139,30 @@ TEST(Truing, SaysWhenNoValueWithinTheFieldsRangeGivesTheObservation) {
   EXPECT_NE(std::get<std::string>(answer).find("does not reach"), std::string::npos) << std::get<std::string>(answer);
 }
 
+// Under the bullet's own curve, or BC bands, the load's BC flies nowhere:
+// no BC is trued (nor carried over), and the muzzle velocity still is.
+TEST(Truing, ABcTheModelDoesNotFlyIsNotTrued) {
+  const Shot said = said_shot();
+  TrajectoryModel own = model_named("g7");
+  own.drag->name = "mine.csv";
+  own.drag->own = true;
+  TrajectoryModel bands = model_named("g7");
+  bands.extras.bc_bands = {{0.25, 1500}, {0.26, 2600}};
+  const std::pair<TrajectoryModel, const char*> cases[] = {
+      {own, "the own drag curve mine.csv uses no ballistic coefficient"},
+      {bands, "bc_bands replace the load's ballistic coefficient"},
+  };
+  for (const auto& [model, reason] : cases) {
+    auto answer = trued_value(said, model, bc, {{800, velocity, 1500}});
+    ASSERT_TRUE(std::holds_alternative<std::string>(answer)) << reason;
+    EXPECT_EQ(std::get<std::string>(answer), std::string(reason) + "; true the muzzle velocity instead");
+    auto carried = carried_over_bc(said, model, 0.418);
+    ASSERT_TRUE(std::holds_alternative<std::string>(carried)) << reason;
+    EXPECT_EQ(std::get<std::string>(carried), reason);
+    EXPECT_NEAR(trued(said, model, mv, {observed(said, model, mv, 2650, 800, come_up)}), 2650, 1) << reason;
+  }
+}
+
 TEST(Truing, TheComeUpIsTheCardsElevation) {
   TableRow row{};
   row.range = 800;

@@ -1,8 +1,11 @@
 // --true mv|bc --observed RANGE=VALUE: the load trued to what was seen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calculations/trajectory_model.h"
 #include "cli/cli_support.h"
@@ -108,5 +111,27 @@ TEST_F(TrueOption, NoAnswerIsStatusOneAndBadUsageStatusTwo) {
     CommandResult r = run_cli(args);
     EXPECT_EQ(r.status, 2) << reason;
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+  }
+}
+
+// A drag model that flies no BC of the load's has none to true; the rows
+// stay unmade.
+TEST_F(TrueOption, ABcTheModelDoesNotFlyIsNotTrued) {
+  std::FILE* f = std::fopen("mine.csv", "w");
+  std::fputs("0.5,0.2\n1.0,0.4\n3.0,0.3\n", f);
+  std::fclose(f);
+  const std::pair<std::vector<std::string>, const char*> models[] = {
+      {{"--drag-table", "mine.csv"},
+       "velocitra: the own drag curve mine.csv uses no ballistic coefficient; true the muzzle velocity instead\n"},
+      {{"--model", "g7", "--set", "bc_bands=.25@2600,.24@1500"},
+       "velocitra: bc_bands replace the load's ballistic coefficient; true the muzzle velocity instead\n"},
+  };
+  for (const auto& [model, reason] : models) {
+    std::vector<std::string> args = model;
+    for (const char* a : {"--table", "--true", "bc", "--observed", "800=20"}) args.push_back(a);
+    CommandResult r = run_cli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, reason);
   }
 }

@@ -377,7 +377,8 @@ TEST_F(DatabaseTest, ProgressIsToldAsTheFileIsRead) {
     told.push_back(done);
   };
   ASSERT_EQ(remove_record("velotra.dta", 7, nullptr, progress).outcome, RemovalResult::removed);
-  EXPECT_EQ(told, (std::vector<long long>{65550, 131100, 190000}));
+  // None done, once the file's lock is had.
+  EXPECT_EQ(told, (std::vector<long long>{0, 65550, 131100, 190000}));
   // An add that rewrites a file cut short tells it too.
   told.clear();
   ASSERT_TRUE(write_new_file("velotra.dta", all + "cut"));

@@ -372,6 +372,13 @@ TEST_F(Toolkit, ProgressShowsOnlyOnceTheOperationHasTakenItsTime) {
   auto quick = progress_notice("STAND BY....  DELETING THE RECORD:");
   quick(50, 100);
   EXPECT_EQ(terminal_.shown.text(13, 11, 1), " ");
+  // The time before the first report, a wait for another program's lock, is
+  // not the operation's.
+  progress_delay = std::chrono::milliseconds(20);
+  auto after_wait = progress_notice("STAND BY....  DELETING THE RECORD:");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  after_wait(0, 100);
+  EXPECT_EQ(terminal_.shown.text(13, 11, 1), " ");
 
   progress_delay = std::chrono::milliseconds(0);
   auto slow = progress_notice("STAND BY....  DELETING THE RECORD:");
