@@ -64,8 +64,9 @@ TmuxSession::TmuxSession(const std::string& dir, const std::string& args, const 
                          const std::string& term, const std::string& then, int rows) {
   socket_ = "velocitra-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++session_counter);
   // A shell that goes on after the program must not be stopped by the
-  // program's Ctrl-C; the program sets its own handler.
-  std::string command = std::string(then.empty() ? "" : "trap '' INT; ") + "cd " + quote(dir) + " && " +
+  // program's Ctrl-C or Ctrl-\ (dash, a plain user's /bin/sh, dies of
+  // SIGQUIT); the program sets its own handlers.
+  std::string command = std::string(then.empty() ? "" : "trap '' INT QUIT; ") + "cd " + quote(dir) + " && " +
                         (then.empty() ? "exec " : "") +
                         "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term + " SHELL=/bin/sh " + env + " " +
                         quote(VELOCITRA_BINARY) + " " + args + (then.empty() ? "" : "; " + then);

@@ -54,7 +54,9 @@ TEST_F(PrinterTest, ACommandsOutputAndErrorsNeverReachTheScreen) {
       {"|cat > printed; echo request id is 7", true, ""},
       {"|cat > printed; echo the queue is full >&2; echo more >&2; exit 3", false, "the queue is full"},
       {"|cat > printed; exit 4", false, "The command ended with status 4"},
-      {"|velocitra-no-such-command", false, "sh: 1: velocitra-no-such-command: not found"},
+      // A full path, so that a folder of PATH this user may not enter cannot
+      // turn "not found" into "Permission denied".
+      {"|/nonexistent/velocitra-no-such-command", false, "sh: 1: /nonexistent/velocitra-no-such-command: not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
