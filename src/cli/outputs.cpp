@@ -79,7 +79,12 @@ const Columns& columns_of(Units units) { return units == Units::metric ? metric_
 constexpr Columns json_columns = {"range", "velocity", "energy", "time",     "drop",     "path",
                                   "drift", "path_moa", "path_mil", "drift_moa", "drift_mil"};
 
-double yards_of(double range, Units units) { return units == Units::metric ? range / units::metres_per_yard : range; }
+// The rows' ranges in yards, as the model takes them.
+std::vector<double> ranges_in_yards(const RowRanges& ranges) {
+  std::vector<double> yards;
+  for (double x : ranges.ranges) yards.push_back(ranges.units == Units::metric ? x / units::metres_per_yard : x);
+  return yards;
+}
 
 // A row as the model gives it (yards, ft/s, ft-lb, inches) and as the output
 // shows it: in its units, at its range as given.
@@ -90,9 +95,7 @@ struct OutputRow {
 
 // Every output's rows, from the one list of ranges.
 std::vector<OutputRow> output_rows(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges) {
-  std::vector<double> yards;
-  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  std::vector<TableRow> rows = model_rows(shot, model, yards);
+  std::vector<TableRow> rows = model_rows(shot, model, ranges_in_yards(ranges));
   std::vector<OutputRow> out;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TableRow& r = rows[i];
@@ -114,9 +117,7 @@ std::vector<OutputRow> output_rows(const Shot& shot, const TrajectoryModel& mode
 std::vector<HitRow> hit_rows_of(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges,
                                 const OptionalHit& hit) {
   if (!hit) return {};
-  std::vector<double> yards;
-  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  return hit_rows(shot, model, yards, hit->target, hit->spreads, hit->seed);
+  return hit_rows(shot, model, ranges_in_yards(ranges), hit->target, hit->spreads, hit->seed);
 }
 
 // A hit row's figures: the percentage and the spreads in the output's units.
@@ -167,9 +168,7 @@ std::string target_text(const HitTarget& t, bool metric, bool mil) {
 }  // namespace
 
 std::optional<RowsUnanswered> rows_unanswered(const Shot& shot, const TrajectoryModel& model, const RowRanges& ranges) {
-  std::vector<double> yards;
-  for (double x : ranges.ranges) yards.push_back(yards_of(x, ranges.units));
-  PointMassAnswer answer = model_answer(shot, model, yards);
+  PointMassAnswer answer = model_answer(shot, model, ranges_in_yards(ranges));
   if (!answer.no_answer) return std::nullopt;
   return RowsUnanswered{no_answer_text(*answer.no_answer), !has_figures(answer)};
 }
