@@ -82,14 +82,17 @@ void bc_calculator() {
   } else {
     put_text(format_text(" Program calculates %4.3f as the G1 ballistic coefficient. ", {shown_within(bc, 1e5)}), 10,
              align::centre, style::result);
-    if (usable_bc(bc)) carried = carried_over_bc(shot_of(current_load), model_in_force, bc);
-    if (auto* g = std::get_if<double>(&carried)) {
-      bc = *g;
-      std::string line = format_text(" Flying alike to 1000 yd, the %s drag table's is %4.3f. ",
-                                     {drag_name(model_in_force), bc});
-      put_text(line.substr(0, 78), 11, align::centre, style::result);
-    } else {
-      put_text(" " + std::get<std::string>(carried).substr(0, 76) + " ", 11, align::centre, style::result);
+    // An unusable estimate is not carried over, nor shown as if it were.
+    if (usable_bc(bc)) {
+      carried = carried_over_bc(shot_of(current_load), model_in_force, bc);
+      if (auto* g = std::get_if<double>(&carried)) {
+        bc = *g;
+        std::string line = format_text(" Flying alike to 1000 yd, the %s drag table's is %4.3f. ",
+                                       {drag_name(model_in_force), bc});
+        put_text(line.substr(0, 78), 11, align::centre, style::result);
+      } else {
+        put_text(" " + std::get<std::string>(carried).substr(0, 76) + " ", 11, align::centre, style::result);
+      }
     }
   }
   con.set_style(style::normal);

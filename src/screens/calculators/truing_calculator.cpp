@@ -76,7 +76,8 @@ bool enter_value(std::string& text, int row, int max_length, const std::function
   bool ok = edit_while_refused({mark_column, row, "<-ERROR"}, accepted,
                                [&] { text = edit_value(text, row, max_length); }, [] { return escape_flag != 0; });
   if (!ok) return false;
-  con.write_at(value_column, row, style::value, text);
+  con.write_at(value_column, row, style::value, std::string(static_cast<size_t>(max_length), ' '));
+  con.write_at(value_column, row, text);
   con.set_style(style::normal);
   return true;
 }

@@ -186,3 +186,16 @@ TEST_F(BcScreen, UnderG1AndTheClosedFormTheScreenIsAsItWas) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(g1.text(row, 1, 80), closed_form.text(row, 1, 80)) << row;
   EXPECT_EQ(current_load.ballistic_coefficient, ".418");
 }
+
+TEST_F(BcScreen, UnderG7AnUnusableEstimateIsNotShownAsCarriedOver) {
+  LoadTexts t = example_load();
+  t.bullet_weight = "0";
+  use_load(t);
+  model_in_force.drag = DragFunction::g7;
+  terminal_.add_keys({key::enter, 'y'});
+  bc_calculator();
+  model_in_force = {};
+  EXPECT_EQ(terminal_.shown.text(11, 1, 80).find("Flying alike"), std::string::npos);
+  EXPECT_EQ(text(24, 3, 59), "No usable coefficient from this bullet weight and diameter.");
+  EXPECT_EQ(current_load.ballistic_coefficient, ".409");
+}
