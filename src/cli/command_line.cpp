@@ -478,9 +478,13 @@ CommandResult run(int argc, char** argv, const std::string& today, std::string& 
     case Output::card: break;
     default: return {0, table_output(shot, model, ranges, hit), note};
   }
-  if (today.empty())
-    return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + std::getenv("SOURCE_DATE_EPOCH") +
+  if (today.empty()) {
+    // Unset, the date is empty only when the clock itself gives none.
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch) return {1, "", "velocitra: the system gives no date for the card\n"};
+    return usage_error(std::string("velocitra: SOURCE_DATE_EPOCH is ") + epoch +
                        ", not a date: give whole seconds since 1970-01-01 UTC, or unset it");
+  }
   std::string card = card_output(shot, texts, model, ranges, options.click, today, hit, options.wind_brackets);
   if (!options.printer) return {0, card, note};
   if (prints_into_load_file(options))
