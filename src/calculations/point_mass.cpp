@@ -24,7 +24,8 @@ constexpr double radians_per_degree = units::pi / 180;
 // pi / (8 * 144) times the ICAO sea-level density, 0.076474 lb/ft^3: the drag
 // deceleration in ft/s^2 is this * (rho / rho0) * Cd * v^2 / BC.
 constexpr double drag_scale = units::pi / (8 * 144) * 0.076474;
-constexpr double fps_per_mph = 5280.0 / 3600;
+// Exactly, where the closed form keeps its rounded units::fps_per_mph.
+constexpr double exact_fps_per_mph = 5280.0 / 3600;
 constexpr double earth_rotation = 7.292115e-5;  // radians per second
 // No table's bullet flies this long; a range not reached by then is not reached.
 constexpr double longest_flight_s = 30;
@@ -202,11 +203,10 @@ std::optional<double> zero_angle(const Flight& zero_air, double velocity, double
     angle -= *m / zero_ft * std::cos(angle) * std::cos(angle);
     if (!(std::abs(angle) < units::pi / 4)) break;
   }
-  constexpr double degree = units::pi / 180;
   double below = 0, above = 0;
   for (int degrees = 0;; ++degrees) {
     if (degrees == 45) return std::nullopt;
-    angle = degrees * degree;
+    angle = degrees * radians_per_degree;
     auto m = miss(angle);
     if (m && std::abs(*m) < zero_tolerance_ft) return angle;
     if (m && *m > 0) {
@@ -382,7 +382,7 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
   // none when it varies with the velocity.
   std::span<const BcBand> bands;
   double bc = load.ballistic_coefficient;
-  if (extras.own_drag) bc = load.bullet_weight / units::grains_per_pound / (load.bullet_diameter * load.bullet_diameter);
+  if (extras.own_drag) bc = sectional_density(load);
   else if (extras.bc_bands.size() == 1) bc = extras.bc_bands.front().bc;
   else if (!extras.bc_bands.empty()) bands = extras.bc_bands, bc = 1;
   const AirColumn zero_air(zero_temperature, zero_pressure, zero_humidity, drag_scale / bc);
@@ -393,7 +393,7 @@ ShotOrWhy launch_of(const Shot& load, std::span<const DragPoint> table, const Sh
 
   double wind_angle = load.wind_angle * radians_per_degree;
   // 0 degrees blows from the target, 90 from the left.
-  Vec wind = zeroing ? Vec{} : (load.wind_speed * fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
+  Vec wind = zeroing ? Vec{} : (load.wind_speed * exact_fps_per_mph) * Vec{-std::cos(wind_angle), 0, std::sin(wind_angle)};
   const Flight flight{drag, zeroing ? zero_air : AirColumn(load.temperature, load.pressure, humidity, drag_scale / bc),
                       wind, earth, gravity, earth.x != 0 || earth.y != 0 || earth.z != 0, bands};
   double bore = elevation + *angle;

@@ -145,7 +145,7 @@ double model_bc(const Shot& shot, const TrajectoryModel& model) {
   if (!model.drag) return Trajectory(shot).corrected_bc();
   // On its own curve the bullet's BC is its sectional density; by bands, the
   // band's at the muzzle.
-  if (model.drag->own) return shot.bullet_weight / units::grains_per_pound / (shot.bullet_diameter * shot.bullet_diameter);
+  if (model.drag->own) return sectional_density(shot);
   if (model.extras.bc_bands.empty()) return shot.ballistic_coefficient;
   return band_bc(model.extras.bc_bands, model_muzzle_velocity(shot, model));
 }

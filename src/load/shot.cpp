@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "load/conversions.h"
+#include "load/units.h"
 
 double whole_muzzle_velocity(const Shot& shot) {
   if (shot.whole_velocity) return *shot.whole_velocity;
   return std::isfinite(shot.muzzle_velocity) ? std::trunc(shot.muzzle_velocity) : 0;
+}
+
+double sectional_density(const Shot& shot) {
+  return shot.bullet_weight / units::grains_per_pound / (shot.bullet_diameter * shot.bullet_diameter);
 }
 
 Shot shot_of(const Load& load) {

@@ -35,6 +35,8 @@ struct Shot {
 // The whole number the barrel correction and the target lead choose their
 // band by: whole_velocity, or else the muzzle velocity truncated.
 double whole_muzzle_velocity(const Shot& shot);
+// The bullet's sectional density, pounds per square inch of its diameter.
+double sectional_density(const Shot& shot);
 
 // The shot of a load, by the program's conversions: the numbers kept beside
 // its texts (parse_load, or a calculator that set one), the altitude, the
