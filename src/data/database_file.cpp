@@ -77,11 +77,6 @@ std::optional<TempFile> keep_old_backup(const std::string& backup) {
   return kept;
 }
 
-bool same_file(const std::string& path, const struct stat& file) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
-}
-
 // After the new bdata.bak is in place the database could not be replaced:
 // the old bdata.bak comes back (or none, when there was none), and bdata.bak
 // is never left a second name of the database still in use.
@@ -89,7 +84,7 @@ void put_old_backup_back(std::optional<TempFile>& old_backup, bool had_backup, c
                          const struct stat& database) {
   const int error = errno;
   if (old_backup) old_backup->put_in_place(backup);
-  if (!had_backup || same_file(backup, database)) {
+  if (!had_backup || names_file(backup, database)) {
     ::unlink(backup.c_str());
     flush_folder(folder_of(backup));
   }

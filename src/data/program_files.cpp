@@ -33,9 +33,7 @@ bool is_program_file(const std::string& path) {
   if (!dir) return false;
   bool found = false;
   while (dirent* e = ::readdir(dir)) {
-    struct stat st{};
-    if (own_name(e->d_name) && ::stat(e->d_name, &st) == 0 && st.st_dev == target.st_dev &&
-        st.st_ino == target.st_ino) {
+    if (own_name(e->d_name) && names_file(e->d_name, target)) {
       found = true;
       break;
     }

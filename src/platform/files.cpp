@@ -268,6 +268,11 @@ FileStamp stamp_of(const struct stat& st) {
           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+bool names_file(const std::string& path, const struct stat& st) {
+  struct stat now{};
+  return ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+}
+
 bool may_change(const std::string& path, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -392,10 +397,7 @@ std::optional<LockedFile> LockedFile::open(const std::string& path, Use use, con
       close_quietly(fd);
       return std::nullopt;
     }
-    struct stat now{};
-    if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
-        now.st_ino == st.st_ino)
-      return LockedFile(fd, st);
+    if (::fstat(fd, &st) == 0 && names_file(path, st)) return LockedFile(fd, st);
     ::close(fd);
   }
   errno = EBUSY;

@@ -51,6 +51,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 FileStamp stamp_of(const struct stat& st);
+// True when path names the file st was taken of (links followed).
+bool names_file(const std::string& path, const struct stat& st);
 
 // errno of a symbolic link that the program does not follow (see
 // followed_path); file_error names it. No errno of the system is as large.
