@@ -251,7 +251,7 @@ CommandResult init_startup() {
   if (written) return {0, "Wrote start.up, the example load (.308 Win. Spitzer Boat Tail, 150 grain).\n", ""};
   if (error == EEXIST || file_exists(name))
     return {1, "", "velocitra: " + name + " already exists here; --init never writes over it\n"};
-  return {1, "", "velocitra: cannot write " + name + ": " + std::strerror(error) + "\n"};
+  return {1, "", "velocitra: cannot write " + name + ": " + file_error(error) + "\n"};
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::string prefix = "velocitra: ";
 std::string reason_now(const std::string& file) {
   std::string kind = not_plain_file(file);
   if (!kind.empty()) return "it is " + kind;
-  return std::strerror(errno ? errno : EIO);
+  return file_error(errno);
 }
 
 Failure unreadable(const std::string& what, const std::string& file) {
@@ -78,7 +78,7 @@ std::variant<GivenLoad, Failure> load_from_standard_input(bool metric) {
                                "(--load - < start.up)"};
   errno = 0;
   auto bytes = read_standard_input(most_text_load_bytes + 1);
-  if (!bytes) return Failure{1, prefix + "cannot read standard input: " + std::strerror(errno ? errno : EIO)};
+  if (!bytes) return Failure{1, prefix + "cannot read standard input: " + file_error(errno)};
   return load_of_bytes(*bytes, "standard input", -1, metric);
 }
 
@@ -267,7 +267,7 @@ std::optional<Failure> save_load(const std::string& file, const LoadTexts& texts
   const LoadRecord record = pack_load(texts);
   errno = 0;
   if (!replace_file(path, std::string(record.data(), record.size())))
-    return Failure{1, refused + "cannot write it: " + std::strerror(errno ? errno : EIO)};
+    return Failure{1, refused + "cannot write it: " + file_error(errno)};
   return std::nullopt;
 }
 
